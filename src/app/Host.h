@@ -1,0 +1,79 @@
+#pragma once
+// Everything the controller needs from a person or the platform. The Qt main
+// window implements it; tests implement it with scripted answers.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quintaro {
+
+enum class ModalResult { None, Ok, Cancel, Abort, Retry, Yes, No };
+
+enum class Buttons { Ok, YesNo };
+
+struct HttpRequest {
+    std::string url;           // full address, http or https
+    std::string proxyHost;     // empty: no proxy
+    int proxyPort = 80;
+    std::map<std::string, std::string> headers;
+    std::string userAgent;
+};
+
+struct HttpResponse {
+    bool ok = false;           // false: the transfer itself failed
+    std::string error;         // failure text when !ok
+    int status = 0;
+    std::string statusText;
+    std::string body;
+    std::string lastModified;  // the Last-Modified header, as sent
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;          // "Tippdatei|*.klt"
+    std::string defaultExt;      // "klt"
+    std::string fileName;        // proposed name or path
+    std::string folder;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Handles pending window events and repaints from the controls' state.
+    virtual void processMessages() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+
+    // A message box; returns Ok, Yes or No.
+    virtual ModalResult messageBox(const std::string& text, const std::string& caption,
+                                   Buttons buttons) = 0;
+    // The default error box for an error that escaped a command.
+    virtual void showError(const std::string& text) = 0;
+    // One-line input box; nullopt when cancelled.
+    virtual std::optional<std::string> inputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& preset) = 0;
+    // Shows a dialog window of the program ("Form6", "Form3", ...) modally;
+    // the dialog's controls are read and written through its Form.
+    virtual ModalResult showModal(const std::string& window) = 0;
+    virtual std::optional<std::string> openFileDialog(const FileDialogRequest& r) = 0;
+    virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& r) = 0;
+
+    // Plays a sound file asynchronously; a missing file or device plays nothing.
+    virtual void playSound(const std::string& path) = 0;
+    // Opens a document or address with the desktop's default program.
+    virtual bool openDocument(const std::string& pathOrUrl) = 0;
+    // Starts a program with arguments (no shell in between).
+    virtual bool startProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+
+    virtual HttpResponse httpGet(const HttpRequest& request) = 0;
+
+    // Now as a day count with fraction (local time).
+    virtual double now() = 0;
+    // Asks the main window to close (ends the program).
+    virtual void closeMainWindow() = 0;
+};
+
+}  // namespace quintaro

@@ -1,0 +1,122 @@
+#include "app/LanguageLoader.h"
+
+#include <charconv>
+
+#include "app/AtomicFile.h"
+#include "app/MainForm.h"
+#include "app/TextCodec.h"
+
+namespace quintaro {
+
+namespace {
+std::string trimBlanks(const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    std::size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+const std::string& lineAt(const std::vector<std::string>& v, std::size_t i) {
+    static const std::string empty;
+    return i < v.size() ? v[i] : empty;
+}
+
+bool toInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Controls that are only a text holder for the program or never shown.
+bool isSelf(const Control& c, const Form& f) { return c.name == f.name() && c.kind == Kind::Form; }
+}  // namespace
+
+std::vector<std::string> applyLanguage(const std::vector<Form*>& windows,
+                                       const std::vector<std::string>& base,
+                                       const std::vector<std::string>* translation) {
+    std::vector<std::string> matched;
+    std::size_t s = 0;
+    for (Form* form : windows) {
+        for (Control& c : form->controls()) {
+            if (isSelf(c, *form) || !c.translatable()) continue;
+            std::size_t found = 0;
+            bool ok = false;
+            for (std::size_t g = s; g <= s + 10; ++g) {
+                if (5 * g >= base.size()) break;
+                if (trimBlanks(lineAt(base, 5 * g)) == form->name() &&
+                    trimBlanks(lineAt(base, 5 * g + 1)) == c.name) {
+                    found = g;
+                    ok = true;
+                    break;
+                }
+            }
+            if (!ok) continue;
+            s = found;
+            std::string cap, hint, charset;
+            if (translation) {
+                cap = lineAt(*translation, 2 * found);
+                hint = lineAt(*translation, 2 * found + 1);
+            } else {
+                cap = lineAt(base, 5 * found + 2);
+                hint = lineAt(base, 5 * found + 3);
+                charset = lineAt(base, 5 * found + 4);
+            }
+            matched.push_back(form->name() + "." + c.name);
+            if (c.kind != Kind::Edit) c.caption = cap;
+            c.hint = hint;
+            if (c.kind != Kind::MenuItem) {
+                int cs;
+                if (toInt(charset, cs)) c.charset = cs;   // otherwise applying ends here
+            }
+        }
+    }
+    return matched;
+}
+
+bool inBaseFile(const Control& c) {
+    if (!c.translatable() || (c.kind == Kind::Form && c.window == c.name)) return false;
+    if (c.kind == Kind::MenuItem && (c.name == "N1")) return false;
+    return !c.caption.empty() || !c.hint.empty();
+}
+
+std::vector<std::string> baseFileLines(const std::vector<Form*>& windows) {
+    std::vector<std::string> out;
+    for (Form* form : windows) {
+        for (const Control& c : form->controls()) {
+            if (!inBaseFile(c)) continue;
+            out.push_back(form->name());
+            out.push_back(c.name);
+            out.push_back(c.kind == Kind::Edit ? std::string() : c.caption);
+            out.push_back(c.hint);
+            out.push_back(std::to_string(c.charset));
+        }
+    }
+    return out;
+}
+
+void MainForm::DateiLaden1Click(const std::string& Dateiname, const std::string& code) {
+    if (!fileExists(Dateiname)) return;
+    std::vector<std::string> base = readTextLines(Dateiname);
+    Control& memo1 = form1["Memo1"];
+    memo1.items = base;
+    std::vector<std::string> translation;
+    const std::string trPath = Dateiname + "." + code;
+    const bool translationMode = fileExists(trPath);
+    if (translationMode) {
+        translation = readTextLines(trPath);
+        form1["RichEdit1"].items = translation;
+    }
+    applyLanguage(windows(), base, translationMode ? &translation : nullptr);
+    const std::string msgPath = Home + "land/meldungen.txt." + code;
+    if (fileExists(msgPath)) Memo2.replace(readTextLines(msgPath));
+}
+
+void MainForm::selectLanguage(int index) {
+    if (index < 0 || index >= static_cast<int>(kLanguages.size())) return;
+    guarded([&] { DateiLaden1Click(Home + "land/" + Bezeichnungs_Datei, kLanguages[index].code); });
+    Sprache = index;
+    auto items = languageItems();
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->checked = static_cast<int>(i) == index;
+}
+
+}  // namespace quintaro

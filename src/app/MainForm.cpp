@@ -1,0 +1,213 @@
+#include "app/MainForm.h"
+
+#include <cmath>
+#include <exception>
+
+#include "app/AtomicFile.h"
+#include "app/WebAddresses.h"
+#include "draws/DrawLine.h"
+
+namespace quintaro {
+
+MainForm::MainForm(Host& host) : m_host(&host) {
+    Groesse = form1.self().geom.h;
+    registerHandlers();
+}
+
+MainForm::~MainForm() = default;
+
+int MainForm::buildTables() {
+    buildForm1(form1);
+    buildDialogs(*this);
+    return 1;
+}
+
+Form* MainForm::window(const std::string& name) {
+    for (Form* f : windows())
+        if (f->name() == name) return f;
+    return nullptr;
+}
+
+std::vector<Control*> MainForm::languageItems() {
+    std::vector<Control*> items;
+    for (auto& c : form1.controls())
+        if (c.kind == Kind::MenuItem && c.parent == "SpracheLanguageLangue1" && c.name != "N1" &&
+            c.name != "Export1")
+            items.push_back(&c);
+    return items;
+}
+
+void MainForm::registerHandlers() {
+    registerAppHandlers(*this);
+    registerDrawHandlers(*this);
+    registerEvaluateHandlers(*this);
+    registerStatsHandlers(*this);
+    registerTipsHandlers(*this);
+    registerOutputHandlers(*this);
+}
+
+void MainForm::bind(const std::string& window, const std::string& control, Event e, Handler h) {
+    m_handlers[{window, control, e}] = std::move(h);
+}
+
+bool MainForm::hasHandler(const std::string& window, const std::string& control, Event e) const {
+    return m_handlers.count({window, control, e}) != 0;
+}
+
+void MainForm::guarded(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        m_host->setBusyCursor(false);
+        m_host->showError(e.what());
+    } catch (...) {
+        m_host->setBusyCursor(false);
+        m_host->showError("Unbekannter Fehler");
+    }
+}
+
+bool MainForm::dispatch(const std::string& window, const std::string& control, Event e) {
+    auto it = m_handlers.find({window, control, e});
+    if (it == m_handlers.end()) return false;
+    Form* f = this->window(window);
+    Control* sender = f ? f->find(control) : nullptr;
+    if (!sender) return false;
+    Handler h = it->second;   // a handler may rebind while it runs
+    guarded([&] { h(*this, *sender); });
+    return true;
+}
+
+std::vector<TZiehung> MainForm::readDraws() {
+    DrawFileContent c = DrawFile::read(drawFilePath());
+    if (!c.damaged()) {
+        m_reportedDamage = 0;
+    } else if (m_reportedDamage != c.draws.size() + 1) {
+        m_reportedDamage = c.draws.size() + 1;
+        m_host->messageBox("Die Datei der Ziehungen \"" + drawFilePath() +
+                               "\" ist beschädigt: ihre Länge ist kein Vielfaches von 24 Bytes. "
+                               "Es werden die " + std::to_string(c.draws.size()) +
+                               " vollständigen Ziehungen verwendet; die restlichen " +
+                               std::to_string(c.strayBytes) + " Bytes bleiben unverändert.",
+                           "Quintaro", Buttons::Ok);
+    }
+    return std::move(c.draws);
+}
+
+bool MainForm::setPickerDate(Control& picker, double day) {
+    if (day < picker.minDate) return false;
+    picker.date = day;
+    return true;
+}
+
+void MainForm::setStatus(int panel, const std::string& text) {
+    if (StatusBar1.panels.size() <= static_cast<std::size_t>(panel)) StatusBar1.panels.resize(panel + 1);
+    StatusBar1.panels[panel] = text;
+}
+
+void MainForm::showDraw(const TZiehung& z) {
+    Datum1 = z.Datum;
+    for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
+    Label29.caption = drawLine(z);
+    Label35.caption = Label29.caption;
+    Label13.caption = "QS: " + std::to_string(z.crossSum());
+    setPickerDate(DateTimePicker1, wholeDay(z.Datum));
+}
+
+void MainForm::bringToFront(Control& tabSheet) {
+    if (Control* pc = form1.find(tabSheet.parent)) pc->activePage = tabSheet.name;
+    // A sub-page also brings its own page to the front.
+    if (Control* pc = form1.find(tabSheet.parent))
+        if (Control* outer = form1.find(pc->parent); outer && outer->kind == Kind::TabSheet)
+            bringToFront(*outer);
+}
+
+void MainForm::hintToStatus(Control& sender) { setStatus(1, sender.hint); }
+
+void MainForm::Label43Click() { m_host->openDocument(kProductPage); }
+
+// ---------------------------------------------------------------------------
+// Start-up, shut-down, resizing.
+
+void MainForm::FormShow(const StartOptions& o) {
+    // 1-4: formats are fixed in the date and number helpers.
+    Bezeichnungs_Datei = "bezeich.txt";
+    dfb = today();
+    Home = o.home;
+    if (Home.empty() || Home.back() != '/') Home += '/';
+    SoundName = "yippee.wav";
+    LaufMax = 100000;
+    sortieren = false;
+    Berechnunglaeuft = false;
+
+    // 5: settings, with the language applied after group 4 and sortieren set
+    // after group 8 by the reader; without a store, design defaults.
+    if (readSettings) {
+        readSettings(*this);
+    } else {
+        Groesse = form1.self().geom.h;
+        selectLanguage(Sprache);
+        sortieren = true;
+    }
+    LaufMax = UpDown7.position * 1000;
+    if (ProxyHostEdit.text.empty()) ProxyPortEdit.text = "80";
+
+    // 6: the draw file; a missing one starts from the shipped history.
+    ZahlenFile = "quintaro.dat";
+    if (!fileExists(drawFilePath())) {
+        guarded([&] {
+            if (!o.starterDrawFile.empty() && fileExists(o.starterDrawFile))
+                writeFileAtomically(drawFilePath(), readWholeFile(o.starterDrawFile),
+                                    drawFilePath() + "~");
+            else
+                DrawFile::createIfMissing(drawFilePath());
+        });
+    }
+    // 7: seed from the clock.
+    random.setSeed(static_cast<std::uint32_t>(std::fmod(m_host->now() * 86400000.0, 4294967296.0)));
+    // 8, 9
+    aktDatum = DateTimePicker2.date;
+    setPickerDate(DateTimePicker1, today());
+    // 10
+    if (o.runUpdate) guarded([&] { NumerantClick(); });
+    guarded([&] { SpeedButton5Click(); });
+    dispatch("Form1", "SpeedButton200", Event::Click);
+    // 11: command-line print mode.
+    if (!o.args.empty() && o.args[0] == "D") {
+        if (printTipFileFromCommandLine)
+            guarded([&] { printTipFileFromCommandLine(*this, o.args.size() > 1 ? o.args[1] : ""); });
+        m_host->closeMainWindow();
+    }
+    // 12
+    form6.self().position = 90;   // MaxZahl of the picker
+}
+
+void MainForm::FormClose() {
+    if (writeSettings) {
+        try {
+            writeSettings(*this);
+        } catch (...) {
+            // Shut-down ignores every failure while writing the settings.
+        }
+    }
+}
+
+void MainForm::FormResize(int newHeight) {
+    if (newHeight == Groesse || Groesse <= 0 || newHeight <= 0) return;
+    const double m = newHeight, d = Groesse;
+    auto scale = [&](int v) { return static_cast<int>(std::lround(v * m / d)); };
+    const int baseFont = form1.self().fontSize > 0 ? form1.self().fontSize : 8;
+    // PageControl1 and everything inside it.
+    std::vector<std::string> inside{"PageControl1"};
+    for (auto& c : form1.controls()) {
+        bool isInside = c.name == "PageControl1";
+        for (const auto& p : inside)
+            if (c.parent == p) isInside = true;
+        if (!isInside) continue;
+        if (c.name != "PageControl1") inside.push_back(c.name);
+        c.geom = {scale(c.geom.x), scale(c.geom.y), scale(c.geom.w), scale(c.geom.h)};
+        c.fontSize = scale(c.fontSize > 0 ? c.fontSize : baseFont);
+    }
+    Groesse = newHeight;
+}
+
+}  // namespace quintaro

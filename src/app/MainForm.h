@@ -1,0 +1,188 @@
+#pragma once
+// The controller of the main window: the state the windows share and the
+// handlers, named as the windows name them. Qt-free; everything that needs a
+// person or the platform goes through Host.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/Form.h"
+#include "app/Host.h"
+#include "app/MessageTable.h"
+#include "draws/Dates.h"
+#include "draws/DrawFile.h"
+#include "stats/ChartModel.h"
+#include "tips/RandomSource.h"
+
+namespace quintaro {
+
+enum class Event { Click, Change, Exit, MouseMove, RightClick, MouseUp, Timer, Close };
+
+class MainForm;
+using Handler = std::function<void(MainForm&, Control& sender)>;
+
+// Start-up options that the platform layer decides.
+struct StartOptions {
+    std::string home;                 // program folder, with trailing '/'
+    std::string starterDrawFile;      // shipped history copied in when the draw file is missing
+    std::vector<std::string> args;    // command-line arguments after the program name
+    bool runUpdate = true;            // the draw update at start-up (off in some tests)
+};
+
+class MainForm {
+public:
+    explicit MainForm(Host& host);
+    ~MainForm();
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    Host& host() { return *m_host; }
+    void setHost(Host& h) { m_host = &h; }
+
+    // ---- windows, in creation order ----
+    Form form1{"Form1"};
+    Form form5{"Form5"};
+    Form form3{"Form3"};
+    Form form4{"Form4"};
+    Form form6{"Form6"};
+    Form form8{"Form8"};
+    Form druckerwahl{"Druckerwahl"};
+    Form kksForm{"KKSForm"};
+    int m_tablesBuilt = buildTables();   // fills the forms before the refs below bind
+    std::vector<Form*> windows() {
+        return {&form1, &form5, &form3, &form4, &form6, &form8, &druckerwahl, &kksForm};
+    }
+    Form* window(const std::string& name);
+
+    // ---- fields of the main window ----
+    std::string Home;
+    std::string ZahlenFile = "quintaro.dat";
+    std::string Bezeichnungs_Datei = "bezeich.txt";
+    std::string SoundName = "yippee.wav";
+    std::int32_t LaufMax = 100000;
+    bool sortieren = false;
+    bool Berechnunglaeuft = false;
+    double dfb = 0;
+    double aktDatum = 0;
+    std::int32_t Groesse = 0;
+    std::int32_t TippTop = 39, TippLeft = 47;
+    std::int32_t Land = 1;
+    std::int32_t Sprache = 0;
+
+    // Current draw. Zahl is 1-based as the draw line names it: [1..6] main
+    // numbers, [7] Jolly, [8] SuperStar; [0] unused.
+    std::int32_t Position = 0;
+    double Datum1 = 0;
+    std::array<std::int32_t, 9> Zahl{};
+
+    // Result of the last hit test (1-based Treffer[1..8]).
+    std::uint8_t Gewinn = 0;
+    std::array<std::uint8_t, 9> Treffer{};
+    bool Zusatz = false;
+    bool Super = false;
+    // Hit counts of the last sheet evaluation: [hits][0 without Jolly, 1 with].
+    std::array<std::array<std::int32_t, 2>, 7> Statistik{};
+
+    MessageTable Memo2;     // the message table
+    ChartModel Chart1;
+    RandomSource random;
+
+    // Slip print values kept by the settings store.
+    std::string LosNr;
+    std::int32_t neuerSchein = 0, SPiel77Ja = 0, Super6Ja = 0, GlueckJa = 0;
+
+    // ---- controls the logic uses by name ----
+#define QCTL(n) Control& n = form1[#n]
+    QCTL(PageControl1);
+    QCTL(TabSheet1); QCTL(TabSheet2); QCTL(TabSheet6); QCTL(TabSheet5); QCTL(TabSheet4); QCTL(TabSheet3);
+    QCTL(StatusBar1);
+    QCTL(Label13); QCTL(Label29); QCTL(Label35);
+    QCTL(DateTimePicker1); QCTL(DateTimePicker2);
+    QCTL(SpeedButton6); QCTL(SpeedButton7);
+    QCTL(UpDown7); QCTL(UpDown8);
+    QCTL(ProxyHostEdit); QCTL(ProxyPortEdit);
+    QCTL(BitBtn4);
+#undef QCTL
+
+    // Menu items of the languages, in language order (0 = Deutsch).
+    std::vector<Control*> languageItems();
+
+    // ---- the program's life ----
+    void FormShow(const StartOptions& options);
+    void FormClose();
+    void FormResize(int newHeight);
+
+    // Runs the handler bound to a control's event; an error that escapes it is
+    // shown in the error box and the program goes on. Returns false when no
+    // handler is bound.
+    bool dispatch(const std::string& window, const std::string& control, Event e);
+    void bind(const std::string& window, const std::string& control, Event e, Handler h);
+    bool hasHandler(const std::string& window, const std::string& control, Event e) const;
+    // Runs a piece of a command with the same error handling as dispatch.
+    void guarded(const std::function<void()>& f);
+
+    // ---- helpers shared by the subsystems ----
+    std::string drawFilePath() const { return Home + ZahlenFile; }
+    // Reads the whole draw file once; tells the user once per damage that the
+    // file holds a broken record at its end.
+    std::vector<TZiehung> readDraws();
+    // Sets a date picker, refusing a date before its minimum; returns whether set.
+    static bool setPickerDate(Control& picker, double day);
+    double today() { return wholeDay(m_host->now()); }
+    void setStatus(int panel, const std::string& text);
+    // Shows a draw as the current draw (Datum1, Zahl, draw line, QS label,
+    // DateTimePicker1).
+    void showDraw(const TZiehung& z);
+    void bringToFront(Control& tabSheet);
+
+    // ---- handlers (each subsystem implements its own) ----
+    // app
+    void Label43Click();
+    void DateiLaden1Click(const std::string& Dateiname, const std::string& code);
+    void selectLanguage(int index);
+    void hintToStatus(Control& sender);
+    // draws
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void NumerantClick();
+    void SpeedButton8Click();
+    void BitBtn8Click();
+    void BitBtn4Click();
+    // evaluate
+    void SpeedButton5Click();
+    void Komplettcheck();
+    void Zettelcheck(const std::array<std::string, 6>& texts);
+
+    // Seams that later features fill; each is a no-op until then.
+    std::function<void(MainForm&)> readSettings;    // settings store, start-up
+    std::function<void(MainForm&)> writeSettings;   // settings store, shut-down
+    std::function<void(MainForm&, const std::string&)> printTipFileFromCommandLine;
+
+private:
+    int buildTables();
+    void registerHandlers();
+    Host* m_host;
+    std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
+    std::size_t m_reportedDamage = 0;
+};
+
+// Each part of the program binds its handlers here (defined in its own file).
+void registerAppHandlers(MainForm& f);
+void registerDrawHandlers(MainForm& f);
+void registerEvaluateHandlers(MainForm& f);
+void registerStatsHandlers(MainForm& f);
+void registerTipsHandlers(MainForm& f);
+void registerOutputHandlers(MainForm& f);
+
+// Control tables of the windows (component order).
+void buildForm1(Form& f);
+void buildDialogs(MainForm& f);
+
+}  // namespace quintaro

@@ -1,0 +1,32 @@
+#pragma once
+// Text files of the program: 8-bit files are Windows-1252, files with a
+// byte-order mark (UTF-8, UTF-16 LE/BE) are read in their encoding. Inside the
+// program every text is UTF-8. Written files use CR LF line ends.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintaro {
+
+std::string cp1252ToUtf8(std::string_view in);
+// Characters outside Windows-1252 become '?'.
+std::string utf8ToCp1252(std::string_view in);
+
+// Decodes a file's bytes: BOM-marked UTF-8/UTF-16 in that encoding, anything
+// else as Windows-1252.
+std::string decodeText(std::string_view bytes);
+
+// Splits at CR LF, LF or CR; a final line break adds no empty line.
+std::vector<std::string> splitLines(std::string_view text);
+
+// Reads a text file as lines (decodeText + splitLines); each line is cut at
+// `maxLine` characters. Throws FileError when the file cannot be read.
+std::vector<std::string> readTextLines(const std::string& path, std::size_t maxLine = 4096);
+
+// Lines joined with CR LF (each line ended), encoded as Windows-1252.
+std::string encodeCp1252Lines(const std::vector<std::string>& lines);
+// Lines joined with CR LF, encoded as UTF-16 LE with byte-order mark.
+std::string encodeUtf16Lines(const std::vector<std::string>& lines);
+
+}  // namespace quintaro

@@ -1,0 +1,40 @@
+// Previous and next draw.
+
+#include "app/MainForm.h"
+
+namespace quintaro {
+
+void MainForm::SpeedButton6Click() {
+    std::vector<TZiehung> draws = readDraws();
+    aktDatum = DateTimePicker2.date;
+    Position = Position - 1;
+    if (Position < 1) Position = 0;
+    if (!draws.empty()) {
+        // The record at Position, or the last one when the file is shorter;
+        // Position itself is not corrected then.
+        std::size_t idx = std::min<std::size_t>(static_cast<std::size_t>(Position), draws.size() - 1);
+        showDraw(draws[idx]);
+    }
+    Komplettcheck();
+}
+
+void MainForm::SpeedButton7Click() {
+    std::vector<TZiehung> draws = readDraws();
+    aktDatum = DateTimePicker2.date;
+    Position = Position + 1;
+    // Advances by one and stops at the last record (0 on an empty file).
+    if (draws.empty()) {
+        Position = 0;
+    } else {
+        Position = std::min<std::int32_t>(Position, static_cast<std::int32_t>(draws.size()) - 1);
+        showDraw(draws[static_cast<std::size_t>(Position)]);
+    }
+    Komplettcheck();
+}
+
+void registerDrawHandlers(MainForm& f) {
+    f.bind("Form1", "SpeedButton6", Event::Click, [](MainForm& m, Control&) { m.SpeedButton6Click(); });
+    f.bind("Form1", "SpeedButton7", Event::Click, [](MainForm& m, Control&) { m.SpeedButton7Click(); });
+}
+
+}  // namespace quintaro

@@ -1,0 +1,9 @@
+// Binds the commands of this part of the program to their controls.
+
+#include "app/MainForm.h"
+
+namespace quintaro {
+
+void registerStatsHandlers(MainForm&) {}
+
+}  // namespace quintaro

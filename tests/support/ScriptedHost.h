@@ -1,0 +1,85 @@
+#pragma once
+// A Host for tests: records what the program shows and answers from scripts.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+#include "draws/Dates.h"
+
+namespace quintaro::test {
+
+struct ScriptedHost : Host {
+    double clock = encodeDate(2026, 5, 24) + 0.5;   // "now"
+    std::vector<std::string> messages;               // message box texts
+    std::vector<std::string> errors;                 // error box texts
+    std::vector<std::string> sounds, opened;
+    std::deque<ModalResult> messageAnswers;          // default: Yes / Ok
+    std::deque<std::optional<std::string>> inputAnswers;
+    std::map<std::string, std::function<ModalResult()>> modal;   // per window
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::function<HttpResponse(const HttpRequest&)> http;
+    std::function<void()> onProcessMessages;
+    int processed = 0;
+    bool closed = false;
+    bool busy = false;
+
+    void processMessages() override {
+        ++processed;
+        if (onProcessMessages) onProcessMessages();
+    }
+    void setBusyCursor(bool b) override { busy = b; }
+    ModalResult messageBox(const std::string& text, const std::string&, Buttons b) override {
+        messages.push_back(text);
+        if (!messageAnswers.empty()) {
+            auto a = messageAnswers.front();
+            messageAnswers.pop_front();
+            return a;
+        }
+        return b == Buttons::YesNo ? ModalResult::Yes : ModalResult::Ok;
+    }
+    void showError(const std::string& text) override { errors.push_back(text); }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string& preset) override {
+        if (inputAnswers.empty()) return preset;
+        auto a = inputAnswers.front();
+        inputAnswers.pop_front();
+        return a;
+    }
+    ModalResult showModal(const std::string& window) override {
+        auto it = modal.find(window);
+        return it == modal.end() ? ModalResult::Cancel : it->second();
+    }
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return nextFile(); }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return nextFile(); }
+    void playSound(const std::string& p) override { sounds.push_back(p); }
+    bool openDocument(const std::string& p) override {
+        opened.push_back(p);
+        return true;
+    }
+    bool startProgram(const std::string& p, const std::vector<std::string>&) override {
+        opened.push_back(p);
+        return true;
+    }
+    HttpResponse httpGet(const HttpRequest& r) override {
+        if (http) return http(r);
+        HttpResponse resp;
+        resp.ok = false;
+        resp.error = "no network in tests";
+        return resp;
+    }
+    double now() override { return clock; }
+    void closeMainWindow() override { closed = true; }
+
+private:
+    std::optional<std::string> nextFile() {
+        if (fileAnswers.empty()) return std::nullopt;
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+};
+
+}  // namespace quintaro::test
