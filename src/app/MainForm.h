@@ -20,6 +20,7 @@
 #include "draws/DrawFile.h"
 #include "stats/ChartModel.h"
 #include "tips/RandomSource.h"
+#include "tips/Picker.h"
 
 namespace quintaro {
 
@@ -110,6 +111,10 @@ public:
     QCTL(ProxyHostEdit); QCTL(ProxyPortEdit);
     QCTL(BitBtn4);
 #undef QCTL
+    // tips: the row count of the sheet and the number picker Form6 (its fields
+    // and handlers; built after the control tables it refers to)
+    Control& Edit80 = form1["Edit80"];
+    TForm6 picker{*this};
 
     // Menu items of the languages, in language order (0 = Deutsch).
     std::vector<Control*> languageItems();
@@ -159,6 +164,20 @@ public:
     void SpeedButton5Click();
     void Komplettcheck();
     void Zettelcheck(const std::array<std::string, 6>& texts);
+
+    // tips: the tip sheet (src/tips/Sheet.cpp)
+    void Edit1Change(Control& sender);     // all 72 number fields
+    void Edit1Exit();
+    void Label30Click(Control& sender);    // all twelve row labels: lock switch
+    void Loeschendertipp();
+    void SpeedButton11Click();
+    void TippEdit(int Anfang, int Ende);
+    void Tipp1EditClick(); void Tipp2EditClick(); void Tipp3EditClick(); void Tipp4EditClick();
+    void Tipp5EditClick(); void Tipp6EditClick(); void Tipp7EditClick(); void Tipp8EditClick();
+    void Tipp9EditClick(); void Tipp10EditClick(); void Tipp11EditClick(); void Tipp12EditClick();
+    void Edit80Change();
+    void Edit80Exit();
+    void UpDown8Click();
 
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up

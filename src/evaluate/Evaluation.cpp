@@ -1,50 +1,107 @@
 // Hit test, sheet evaluation and the seek to a date.
 
-#include <charconv>
+#include <algorithm>
+#include <optional>
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "tips/Sheet.h"
 
 namespace quintaro {
 
-namespace {
-bool toInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-}  // namespace
-
+// Compares six tip numbers (decimal texts) with the current draw. A text that
+// is no whole number ends the comparison where it stands, keeping what was
+// counted so far. Each tip number counts once in Gewinn, however often it is
+// typed, so a row with repeated numbers never shows more hits than it has
+// different numbers; 0 (the filler of callers with fewer numbers, and the
+// SuperStar of draws without one) never hits.
 void MainForm::Zettelcheck(const std::array<std::string, 6>& texts) {
     Gewinn = 0;
     Zusatz = false;
     Super = false;
     Treffer.fill(0);
-    int v[6];
-    // A text that is no whole number ends the comparison where it stands.
+    int v[6] = {};
+    int counted[6] = {}, nCounted = 0;   // tip numbers already in Gewinn
+    auto counts = [](int tip, int drawn) { return tip != 0 && tip == drawn; };
     for (int j = 1; j <= 6; ++j)
         for (int k = 0; k < 6; ++k) {
-            if (!toInt(texts[k], v[k])) return;
-            if (v[k] == Zahl[j]) {
-                Treffer[k + 1] = 1;
+            auto n = wholeNumber(texts[k]);
+            if (!n) return;
+            v[k] = *n;
+            if (!counts(v[k], Zahl[j])) continue;
+            Treffer[k + 1] = 1;
+            if (std::find(counted, counted + nCounted, v[k]) == counted + nCounted) {
+                counted[nCounted++] = v[k];
                 ++Gewinn;
             }
         }
     for (int k = 0; k < 6; ++k)
-        if (v[k] == Zahl[7]) {
+        if (counts(v[k], Zahl[7])) {
             Treffer[k + 1] = 2;
             Zusatz = true;
         }
     for (int k = 0; k < 6; ++k)
-        if (v[k] == Zahl[8]) {
+        if (counts(v[k], Zahl[8])) {
             Treffer[k + 1] = 2;
             Super = true;
         }
 }
 
+namespace {
+
+// One row of the sheet; returns false when a field holds no number 1..90,
+// leaving the row to the caller's guard.
+bool evaluateRow(MainForm& m, SheetRow& row) {
+    // 1: the result labels move to the top of the row's first field.
+    row.hit->geom.y = row.fields[0]->geom.y;
+    row.qs->geom.y = row.fields[0]->geom.y;
+    // 2-3: the numbers and their cross sum.
+    std::optional<std::array<int, kRowFields>> read = row.numbers();
+    if (!read) return false;
+    std::array<int, kRowFields> a = *read;
+    int sum = 0;
+    for (int x : a) sum += x;
+    row.qs->caption = std::to_string(sum);
+    // 4-5: sorted ascending, written back.
+    for (int i = 0; i < kRowFields; ++i)
+        for (int j = i; j < kRowFields; ++j)
+            if (a[j] < a[i]) std::swap(a[i], a[j]);
+    for (int i = 0; i < kRowFields; ++i) row.fields[i]->text = std::to_string(a[i]);
+    // 6-7: hits, painted by their marks.
+    m.Zettelcheck(row.texts());
+    for (int i = 0; i < kRowFields; ++i)
+        row.fields[i]->colour = m.Treffer[i + 1] == 1   ? Colour::Lime
+                                : m.Treffer[i + 1] == 2 ? Colour::Yellow
+                                                        : Colour::Window;
+    // 8-11: the hit label, the counters and the sound.
+    row.hit->caption = std::to_string(m.Gewinn);
+    ++m.Statistik[m.Gewinn][m.Zusatz ? 1 : 0];
+    row.hit->fontColour = m.Gewinn >= 3 ? Colour::Red : Colour::Black;
+    if (m.Gewinn >= 3) m.host().playSound(m.Home + m.SoundName);
+    if (m.Zusatz) row.hit->caption += " + J";
+    if (m.Super) row.hit->caption += " + S";
+    return true;
+}
+
+}  // namespace
+
 void MainForm::Komplettcheck() {
     for (auto& s : Statistik) s = {0, 0};
     if (!sortieren) return;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        SheetRow row = sheetRow(form1, r);
+        if (evaluateRow(*this, row)) continue;
+        // A row that is not six numbers is shown neutral and not counted. The
+        // last two rows also reset the hit result, so that after the sheet
+        // Gewinn and Zusatz speak for row 12 (0 when it is incomplete).
+        for (Control* f : row.fields) f->colour = Colour::Window;
+        row.hit->caption.clear();
+        row.qs->caption.clear();
+        if (r >= 11) {
+            Gewinn = 0;
+            Zusatz = false;
+        }
+    }
 }
 
 void MainForm::SpeedButton5Click() {
@@ -56,11 +113,13 @@ void MainForm::SpeedButton5Click() {
     aktDatum = wholeDay(DateTimePicker1.date);
     std::vector<TZiehung> draws = readDraws();
     if (!draws.empty()) {
+        // The first draw on or after the chosen day, else the last one.
         std::size_t i = 0;
         while (i + 1 < draws.size() && draws[i].Datum < aktDatum) ++i;
         Position = static_cast<std::int32_t>(i);
         showDraw(draws[i]);
     }
+    setPickerDate(DateTimePicker1, wholeDay(Datum1));   // refused dates are ignored
     Label35.caption = Label29.caption;
     Komplettcheck();
 }

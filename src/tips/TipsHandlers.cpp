@@ -1,9 +1,53 @@
-// Binds the commands of this part of the program to their controls.
+// Binds the commands of the tip sheet and the number picker to their controls.
 
 #include "app/MainForm.h"
+#include "tips/Sheet.h"
 
 namespace quintaro {
 
-void registerTipsHandlers(MainForm&) {}
+void registerTipsHandlers(MainForm& f) {
+    // The sheet: 72 number fields, twelve row labels, twelve pick buttons.
+    using PickFn = void (MainForm::*)();
+    static constexpr PickFn picks[kSheetRowCount] = {
+        &MainForm::Tipp1EditClick, &MainForm::Tipp2EditClick,  &MainForm::Tipp3EditClick,
+        &MainForm::Tipp4EditClick, &MainForm::Tipp5EditClick,  &MainForm::Tipp6EditClick,
+        &MainForm::Tipp7EditClick, &MainForm::Tipp8EditClick,  &MainForm::Tipp9EditClick,
+        &MainForm::Tipp10EditClick, &MainForm::Tipp11EditClick, &MainForm::Tipp12EditClick};
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        for (int c = 1; c <= kRowFields; ++c) {
+            const std::string field = sheetFieldName(r, c);
+            f.bind("Form1", field, Event::Change, [](MainForm& m, Control& s) { m.Edit1Change(s); });
+            f.bind("Form1", field, Event::Exit, [](MainForm& m, Control&) { m.Edit1Exit(); });
+        }
+        f.bind("Form1", kSheet[r - 1].label, Event::Click, [](MainForm& m, Control& s) { m.Label30Click(s); });
+        const PickFn pick = picks[r - 1];
+        f.bind("Form1", pickButtonName(r), Event::Click, [pick](MainForm& m, Control&) { (m.*pick)(); });
+    }
+    f.bind("Form1", "SpeedButton11", Event::Click, [](MainForm& m, Control&) { m.Loeschendertipp(); });
+    f.bind("Form1", "Edit80", Event::Change, [](MainForm& m, Control&) { m.Edit80Change(); });
+    f.bind("Form1", "Edit80", Event::Exit, [](MainForm& m, Control&) { m.Edit80Exit(); });
+    f.bind("Form1", "UpDown8", Event::Click, [](MainForm& m, Control&) { m.UpDown8Click(); });
+
+    // The picker. A left click arrives after the window layer has toggled the
+    // box; its release also ends a minus mode left by an earlier right click,
+    // so a left click always adds.
+    for (int n = 1; n <= 90; ++n) {
+        const std::string box = "CheckBox" + std::to_string(n);
+        f.bind("Form6", box, Event::Click, [](MainForm& m, Control& s) {
+            m.picker.Minus = false;
+            m.picker.CheckBox1Click(s);
+        });
+        f.bind("Form6", box, Event::RightClick,
+               [](MainForm& m, Control& s) { m.picker.CheckBox17MouseDown(s, true); });
+        f.bind("Form6", box, Event::MouseUp,
+               [](MainForm& m, Control& s) { m.picker.CheckBox17MouseDown(s, false); });
+        f.bind("Form6", box, Event::MouseMove, [](MainForm& m, Control& s) { m.picker.CheckBox1MouseMove(s); });
+    }
+    f.bind("Form6", "BitBtn4", Event::Click, [](MainForm& m, Control&) { m.picker.BitBtn4Click(); });
+    f.bind("Form6", "Timer1", Event::Timer, [](MainForm& m, Control&) { m.picker.Timer1Timer(); });
+    f.bind("Form6", "SpeedButton1", Event::Click, [](MainForm& m, Control&) { m.picker.SpeedButton1Click(); });
+    f.bind("Form6", "SpeedButton2", Event::Click, [](MainForm& m, Control&) { m.picker.SpeedButton2Click(); });
+    f.bind("Form6", "Form6", Event::Close, [](MainForm& m, Control&) { m.picker.FormClose(); });
+}
 
 }  // namespace quintaro

@@ -1,0 +1,62 @@
+#pragma once
+// The number picker Form6: a board of 90 check boxes, box n for number n, its
+// caption the number and its hint text the weight. Row mode (a row's pick
+// button) shows "&Zufall" and OK; list mode (the generator's list review)
+// shows "&Rechnen". The picker keeps boxes, weights and flags between
+// openings; the callers set what they need before each.
+
+#include <array>
+#include <string>
+
+#include "app/Form.h"
+
+namespace quintaro {
+
+class MainForm;
+
+class TForm6 {
+public:
+    explicit TForm6(MainForm& m);
+
+    // ---- fields of the dialog ----
+    // Numbers drawn so far by the random draw, 1-based (only 1..MaxTipp used).
+    std::array<int, 27> Tippreihe{};
+    // The position still moving in the random draw; 1 when idle.
+    int Losgeht = 1;
+    // Minus mode of the weight clicks (right button).
+    bool Minus = false;
+    // How many numbers the random draw picks; row mode sets 6.
+    int MaxTipp = 6;
+    // Boxes in use; the main window sets 90 at start-up.
+    int MaxZahl = 90;
+
+    // ---- handlers ----
+    // A user's click on a box; the window layer has already toggled it.
+    void CheckBox1Click(Control& box);
+    // Release of a mouse button over a box: the right button takes one off
+    // the weight, any other button ends the minus mode.
+    void CheckBox17MouseDown(Control& box, bool rightButton);
+    void CheckBox1MouseMove(Control& box);
+    void BitBtn4Click();
+    void Timer1Timer();
+    void SpeedButton1Click();   // save the list
+    void SpeedButton2Click();   // load the list
+    void FormClose();
+
+    // ---- helpers for the callers ----
+    Control* box(int n);        // "CheckBox<n>", nullptr outside 1..90
+    void rowMode();             // OK and "&Zufall"
+    void listMode();            // "&Rechnen"; every box back to the normal background
+    bool drawing() const;       // the random draw runs
+
+private:
+    int boxCount() const;       // MaxZahl kept to the boxes that exist
+    int drawCount() const;      // MaxTipp kept to what the board can hold
+    void setStatus(const std::string& text);
+    std::string proposedListName();
+
+    MainForm& m;
+    Form& f;
+};
+
+}  // namespace quintaro

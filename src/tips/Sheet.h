@@ -1,0 +1,79 @@
+#pragma once
+// The tip sheet of the "Lottotipp" tab: twelve rows of six number fields, each
+// with a row label (red font = locked), a pick button, a hit label and a
+// cross-sum label. kSheet is the one row-to-field mapping; everything that
+// reads or writes a row goes through it. The field numbering has gaps
+// (Edit37-42 and Edit55 live on other tabs), and row 9 uses Label62 while
+// row 10 uses Label61.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Form.h"
+
+namespace quintaro {
+
+class MainForm;
+
+struct SheetRowDef {
+    int first;            // number of the first field: Edit<first> ... Edit<first + 5>
+    const char* label;    // row label, doubles as the lock switch
+    const char* hit;      // hit label
+    const char* qs;       // cross-sum label
+};
+
+inline constexpr int kSheetRowCount = 12;
+inline constexpr int kRowFields = 6;
+
+// Index 0 is row 1.
+inline constexpr std::array<SheetRowDef, kSheetRowCount> kSheet{{
+    {1, "Label28", "Label22", "Label36"},  {7, "Label30", "Label23", "Label37"},
+    {13, "Label31", "Label24", "Label38"}, {19, "Label32", "Label25", "Label39"},
+    {25, "Label33", "Label26", "Label40"}, {31, "Label34", "Label27", "Label41"},
+    {43, "Label46", "Label45", "Label49"}, {49, "Label48", "Label47", "Label50"},
+    {56, "Label62", "Label65", "Label67"}, {62, "Label61", "Label66", "Label68"},
+    {68, "Label63", "Label69", "Label71"}, {74, "Label64", "Label70", "Label72"},
+}};
+
+// A whole number as the program reads one from a text: leading blanks, an
+// optional sign, then only digits, within the 32-bit range.
+std::optional<int> wholeNumber(std::string_view text);
+
+// Names of a row's controls; row 1..12, column 1..6.
+std::string sheetFieldName(int row, int column);
+std::string pickButtonName(int row);   // "Tipp<row>Edit"
+// The row (1..12) a number field belongs to, 0 for any other control.
+int sheetRowOfField(const std::string& name);
+// The row (1..12) whose first field is Edit<first>, 0 when none.
+int sheetRowStartingAt(int first);
+
+// A row's lock is the font colour of its label: red locks, anything else
+// (the window-text colour, or the design default) is free.
+inline bool isLockedLabel(const Control& label) { return label.fontColour == Colour::Red; }
+
+// The controls of one row of the sheet.
+struct SheetRow {
+    std::array<Control*, kRowFields> fields{};
+    Control* label = nullptr;
+    Control* pick = nullptr;
+    Control* hit = nullptr;
+    Control* qs = nullptr;
+
+    bool locked() const { return isLockedLabel(*label); }
+    std::array<std::string, kRowFields> texts() const;
+    // The six numbers when every field holds a number 1..90, else nullopt.
+    std::optional<std::array<int, kRowFields>> numbers() const;
+};
+
+// Row 1..12 of the main window's control table (Form1).
+SheetRow sheetRow(Form& form1, int row);
+
+// Writes a field's text the way typing does: the change handler validates it.
+void writeSheetField(MainForm& m, Control& field, const std::string& text);
+
+// The row count of the generator and the shops: UpDown8 kept to 2..12, even.
+int normalisedRowCount(int position);
+
+}  // namespace quintaro
