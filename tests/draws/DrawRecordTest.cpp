@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/AtomicFile.h"
@@ -117,4 +118,11 @@ TEST(DrawCsv, ReportsBadLinesWithTheirNumbers) {
     EXPECT_EQ(csv.errors[1].line, 4);
     EXPECT_EQ(csv.errors[2].line, 5);
     EXPECT_EQ(csv.errors[3].line, 6);
+}
+
+TEST(DrawFile, AFolderInPlaceOfTheFileIsAnError) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path / "quintaro.dat");
+    EXPECT_THROW(DrawFile::read(dir.file("quintaro.dat")), FileError);
+    EXPECT_THROW(DrawFile::read(dir.file("missing.dat")), FileError);
 }

@@ -1,0 +1,542 @@
+#include "app/ui/FormView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quintaro {
+
+std::function<QWidget*(MainForm&, QWidget*)> FormView::chartFactory;
+std::function<void(QWidget*)> FormView::chartRefresh;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor toQColor(Colour c, const QPalette& pal, QPalette::ColorRole fallback) {
+    switch (c) {
+    case Colour::Default: return pal.color(fallback);
+    case Colour::WindowText: return pal.color(QPalette::WindowText);
+    case Colour::Window: return pal.color(QPalette::Base);
+    case Colour::InfoBk: return QColor(0xFF, 0xFF, 0xE1);
+    case Colour::BtnFace: return pal.color(QPalette::Button);
+    default: {
+        auto v = static_cast<std::uint32_t>(c);
+        return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    }
+}
+
+QDate toQDate(double day) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day))); }
+double fromQDate(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(d)); }
+
+// Icons for the icon-only buttons.
+QIcon iconFor(const std::string& name, QStyle* st) {
+    static const std::map<std::string, QStyle::StandardPixmap> icons = {
+        {"SpeedButton10", QStyle::SP_BrowserReload}, {"SpeedButton6", QStyle::SP_ArrowLeft},
+        {"SpeedButton7", QStyle::SP_ArrowRight},     {"SpeedButton11", QStyle::SP_TrashIcon},
+        {"SpeedButton15", QStyle::SP_DialogSaveButton}, {"SpeedButton16", QStyle::SP_DialogOpenButton},
+        {"SpeedButton5", QStyle::SP_MediaPlay},      {"SpeedButton8", QStyle::SP_BrowserStop},
+        {"SpeedButton200", QStyle::SP_FileDialogListView}, {"SpeedButton26", QStyle::SP_FileDialogListView},
+        {"SpeedButton22", QStyle::SP_FileDialogListView},  {"SpeedButton23", QStyle::SP_FileDialogListView},
+        {"SpeedButton24", QStyle::SP_FileDialogListView},  {"SpeedButton25", QStyle::SP_FileDialogListView},
+        {"SpeedButton17", QStyle::SP_FileDialogListView},  {"SpeedButton21", QStyle::SP_FileDialogListView},
+        {"SpeedButton27", QStyle::SP_FileDialogListView},  {"SpeedButton28", QStyle::SP_FileDialogListView},
+        {"SpeedButton29", QStyle::SP_FileDialogListView},  {"SpeedButton31", QStyle::SP_FileDialogListView},
+        {"SpeedButton32", QStyle::SP_FileDialogListView},
+    };
+    auto it = icons.find(name);
+    return it == icons.end() ? QIcon() : st->standardIcon(it->second);
+}
+
+QRect toRect(const Rect& r) { return QRect(r.x, r.y, r.w, r.h); }
+
+}  // namespace
+
+QFont controlFont(const Control& c, const Form& f) {
+    QFont font(QStringLiteral("Arial"));
+    int size = c.fontSize > 0 ? c.fontSize : (f.self().fontSize > 0 ? f.self().fontSize : 8);
+    font.setPointSize(size);
+    font.setBold(c.bold);
+    if (c.kind == Kind::Label && c.handCursor && c.fontColour == Colour::Blue) font.setUnderline(true);
+    return font;
+}
+
+FormView::FormView(MainForm& controller, Form& form, QWidget* root)
+    : QObject(root), m_ctl(controller), m_form(form), m_root(root) {
+    build();
+    sync();
+}
+
+QWidget* FormView::widget(const std::string& name) const {
+    auto it = m_widgets.find(name);
+    return it == m_widgets.end() ? nullptr : it->second.data();
+}
+
+QWidget* FormView::parentWidgetFor(const Control& c) {
+    if (c.parent.empty() || c.parent == m_form.name()) return m_root;
+    if (QWidget* w = widget(c.parent)) return w;
+    return m_root;
+}
+
+void FormView::build() {
+    m_root->setFont(controlFont(m_form.self(), m_form));
+    for (Control& c : m_form.controls()) {
+        if (&c == &m_form.self()) continue;
+        if (c.kind == Kind::MenuItem || c.kind == Kind::Memo || c.kind == Kind::RichEdit ||
+            c.kind == Kind::Dialog || c.kind == Kind::Form)
+            continue;
+        if (c.kind == Kind::Timer) {
+            auto* t = new QTimer(this);
+            t->setInterval(c.interval > 0 ? c.interval : 100);
+            Control* cp = &c;
+            connect(t, &QTimer::timeout, this, [this, cp] { fire(*cp, Event::Timer); });
+            m_timers[c.name] = t;
+            continue;
+        }
+        // The edit of an up-down pair is shown by the pair's spin box.
+        if (c.kind == Kind::Edit) {
+            bool paired = false;
+            for (const Control& o : m_form.controls())
+                if (o.kind == Kind::UpDown && o.associate == c.name) paired = true;
+            if (paired) continue;
+        }
+        if (c.kind == Kind::StatusBar && m_form.name() == "Form1") continue;   // the main window's own
+        QWidget* w = create(c, parentWidgetFor(c));
+        if (!w) continue;
+        w->setObjectName(q(c.name));
+        w->installEventFilter(this);
+        m_widgets[c.name] = w;
+        m_names[w] = c.name;
+        if (c.kind == Kind::UpDown && !c.associate.empty()) {
+            m_widgets[c.associate] = w;
+        }
+    }
+}
+
+QWidget* FormView::create(Control& c, QWidget* parent) {
+    Control* cp = &c;
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case Kind::PageControl: {
+        auto* tabs = new QTabWidget(parent);
+        tabs->setDocumentMode(false);
+        tabs->tabBar()->setExpanding(false);
+        connect(tabs, &QTabWidget::currentChanged, this, [this, cp, tabs](int i) {
+            if (m_syncing || i < 0) return;
+            cp->activePage = tabs->widget(i)->objectName().toStdString();
+            fire(*cp, Event::Change);
+        });
+        w = tabs;
+        break;
+    }
+    case Kind::TabSheet: {
+        auto* tabs = qobject_cast<QTabWidget*>(parent);
+        auto* page = new QWidget();
+        page->setObjectName(q(c.name));
+        if (tabs) tabs->addTab(page, q(c.caption));
+        w = page;
+        break;
+    }
+    case Kind::Panel: {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(QFrame::NoFrame);
+        w = f;
+        break;
+    }
+    case Kind::GroupBox: w = new QGroupBox(parent); break;
+    case Kind::Label: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        w = l;
+        break;
+    }
+    case Kind::Edit: {
+        auto* e = new QLineEdit(parent);
+        connect(e, &QLineEdit::textEdited, this, [this, cp](const QString& t) {
+            cp->text = t.toStdString();
+            fire(*cp, Event::Change);
+        });
+        w = e;
+        break;
+    }
+    case Kind::UpDown: {
+        auto* s = new QSpinBox(parent);
+        s->setKeyboardTracking(false);
+        s->setAlignment(Qt::AlignRight);
+        connect(s, &QSpinBox::valueChanged, this, [this, cp](int v) {
+            if (m_syncing) return;
+            cp->position = v;
+            if (Control* e = m_form.find(cp->associate)) {
+                e->text = std::to_string(v);
+                fire(*e, Event::Change);
+            }
+            fire(*cp, Event::Change);
+        });
+        w = s;
+        break;
+    }
+    case Kind::CheckBox: {
+        auto* b = new QCheckBox(parent);
+        b->setTristate(c.allowGrayed);
+        b->setAutoFillBackground(c.colour != Colour::Default);
+        connect(b, &QCheckBox::clicked, this, [this, cp, b] {
+            cp->checked = b->checkState() == Qt::Checked;
+            cp->grayed = b->checkState() == Qt::PartiallyChecked;
+            fire(*cp, Event::Click);
+        });
+        w = b;
+        break;
+    }
+    case Kind::RadioButton: {
+        auto* b = new QRadioButton(parent);
+        connect(b, &QRadioButton::clicked, this, [this, cp, b] {
+            cp->checked = b->isChecked();
+            fire(*cp, Event::Click);
+        });
+        w = b;
+        break;
+    }
+    case Kind::RadioGroup: {
+        auto* g = new QGroupBox(parent);
+        auto* lay = new QVBoxLayout(g);
+        lay->setContentsMargins(8, 4, 8, 4);
+        lay->setSpacing(0);
+        auto* group = new QButtonGroup(g);
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            auto* rb = new QRadioButton(q(c.items[i]), g);
+            group->addButton(rb, static_cast<int>(i));
+            lay->addWidget(rb);
+        }
+        lay->addStretch();
+        connect(group, &QButtonGroup::idClicked, this, [this, cp](int id) {
+            cp->itemIndex = id;
+            fire(*cp, Event::Click);
+        });
+        w = g;
+        break;
+    }
+    case Kind::Button:
+    case Kind::BitBtn: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
+        w = b;
+        break;
+    }
+    case Kind::SpeedButton: {
+        auto* b = new QToolButton(parent);
+        b->setAutoRaise(false);
+        QIcon icon = iconFor(c.name, b->style());
+        if (!icon.isNull()) b->setIcon(icon);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(b, &QToolButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
+        w = b;
+        break;
+    }
+    case Kind::DateTimePicker: {
+        auto* d = new QDateEdit(parent);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        if (c.minDate > -1e8) d->setMinimumDate(toQDate(c.minDate));
+        else d->setMinimumDate(QDate(1900, 1, 1));
+        connect(d, &QDateEdit::dateChanged, this, [this, cp](const QDate& v) {
+            if (m_syncing) return;
+            cp->date = fromQDate(v);
+            fire(*cp, Event::Change);
+        });
+        w = d;
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(c.name.rfind("LabeledEdit", 0) == 0);
+        connect(cb, &QComboBox::currentIndexChanged, this, [this, cp, cb](int i) {
+            if (m_syncing) return;
+            cp->itemIndex = i;
+            cp->text = cb->currentText().toStdString();
+            fire(*cp, Event::Change);
+        });
+        connect(cb, &QComboBox::editTextChanged, this, [this, cp](const QString& t) {
+            if (m_syncing) return;
+            cp->text = t.toStdString();
+        });
+        w = cb;
+        break;
+    }
+    case Kind::StatusBar: {
+        auto* sb = new QStatusBar(parent);
+        sb->setSizeGripEnabled(false);
+        w = sb;
+        break;
+    }
+    case Kind::Chart:
+        w = chartFactory ? chartFactory(m_ctl, parent) : new QFrame(parent);
+        break;
+    case Kind::TreeView: {
+        auto* t = new QTreeWidget(parent);
+        t->setHeaderHidden(true);
+        w = t;
+        break;
+    }
+    case Kind::Image: w = new QLabel(parent); break;
+    default: break;
+    }
+    return w;
+}
+
+void FormView::fire(Control& c, Event e) {
+    if (m_syncing) return;
+    m_ctl.dispatch(m_form.name(), c.name, e);
+    if (e == Event::Click && c.modalResult != 0 && closeWith) {
+        closeWith(c.modalResult);
+        return;
+    }
+    if (afterEvent) afterEvent();
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    auto it = m_names.find(watched);
+    if (it == m_names.end()) return false;
+    Control* c = m_form.find(it->second);
+    if (!c) return false;
+    switch (event->type()) {
+    case QEvent::Enter: {
+        // The hint of an up-down pair belongs to its edit.
+        Control* target = c;
+        if (c->kind == Kind::UpDown && !c->associate.empty())
+            if (Control* e = m_form.find(c->associate)) target = e;
+        if (m_ctl.hasHandler(m_form.name(), target->name, Event::MouseMove)) fire(*target, Event::MouseMove);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (c->kind == Kind::Edit) fire(*c, Event::Exit);
+        if (c->kind == Kind::UpDown && !c->associate.empty())
+            if (Control* e = m_form.find(c->associate)) fire(*e, Event::Exit);
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const bool inside = static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint());
+        if (me->button() == Qt::RightButton) {
+            if (inside) fire(*c, Event::RightClick);
+        } else if (c->kind == Kind::Label || c->kind == Kind::Panel) {
+            if (inside && me->button() == Qt::LeftButton) fire(*c, Event::Click);
+        } else if (m_ctl.hasHandler(m_form.name(), c->name, Event::MouseUp)) {
+            // The click of the widget comes first, the mouse-up after it.
+            Control* cp = c;
+            QMetaObject::invokeMethod(this, [this, cp] { fire(*cp, Event::MouseUp); }, Qt::QueuedConnection);
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+void FormView::sync() {
+    m_syncing = true;
+    for (Control& c : m_form.controls()) {
+        if (c.kind == Kind::Timer) {
+            auto it = m_timers.find(c.name);
+            if (it != m_timers.end() && it->second->isActive() != c.enabled) {
+                if (c.enabled) it->second->start(c.interval > 0 ? c.interval : 100);
+                else it->second->stop();
+            }
+            continue;
+        }
+        auto it = m_widgets.find(c.name);
+        if (it == m_widgets.end() || !it->second) continue;
+        if (c.kind == Kind::Edit && qobject_cast<QSpinBox*>(it->second.data())) continue;   // shown by its pair
+        syncOne(c, it->second);
+    }
+    m_syncing = false;
+}
+
+void FormView::syncOne(Control& c, QWidget* w) {
+    const QString hint = q(c.hint);
+    if (c.kind != Kind::TabSheet) {
+        QRect r = toRect(c.geom);
+        if (c.kind == Kind::UpDown && !c.associate.empty())
+            if (const Control* e = m_form.find(c.associate)) r = toRect(e->geom).united(r);
+        if (c.geom.w > 0 && w->geometry() != r) w->setGeometry(r);
+        if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
+    }
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+    const QString tip = c.showHint ? hint : QString();
+    if (w->toolTip() != tip) w->setToolTip(tip);
+    QFont font = controlFont(c, m_form);
+    if (w->font() != font && c.kind != Kind::TabSheet) w->setFont(font);
+    if (c.handCursor) w->setCursor(Qt::PointingHandCursor);
+
+    auto colours = [&](QWidget* x, QPalette::ColorRole bgRole) {
+        QPalette pal = x->palette();
+        QPalette def = x->style()->standardPalette();
+        bool changed = false;
+        if (c.colour != Colour::Default) {
+            QColor bg = toQColor(c.colour, def, bgRole);
+            if (pal.color(bgRole) != bg) {
+                pal.setColor(bgRole, bg);
+                if (bgRole != QPalette::Window) pal.setColor(QPalette::Window, bg);
+                changed = true;
+            }
+            x->setAutoFillBackground(true);
+        }
+        QColor fg = c.fontColour == Colour::Default ? def.color(QPalette::WindowText)
+                                                     : toQColor(c.fontColour, def, QPalette::WindowText);
+        if (pal.color(QPalette::WindowText) != fg) {
+            pal.setColor(QPalette::WindowText, fg);
+            pal.setColor(QPalette::Text, fg);
+            pal.setColor(QPalette::ButtonText, fg);
+            changed = true;
+        }
+        if (changed) x->setPalette(pal);
+    };
+
+    switch (c.kind) {
+    case Kind::PageControl: {
+        auto* tabs = static_cast<QTabWidget*>(w);
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* page = tabs->widget(i);
+            const Control* sheet = m_form.find(page->objectName().toStdString());
+            if (!sheet) continue;
+            if (tabs->tabText(i) != q(sheet->caption)) tabs->setTabText(i, q(sheet->caption));
+            if (tabs->isTabVisible(i) != sheet->tabVisible) tabs->setTabVisible(i, sheet->tabVisible);
+            if (tabs->tabToolTip(i) != q(sheet->hint)) tabs->setTabToolTip(i, q(sheet->hint));
+            if (sheet->name == c.activePage && tabs->currentIndex() != i) tabs->setCurrentIndex(i);
+        }
+        break;
+    }
+    case Kind::Panel: colours(w, QPalette::Window); break;
+    case Kind::GroupBox: {
+        auto* g = static_cast<QGroupBox*>(w);
+        if (g->title() != q(c.caption)) g->setTitle(q(c.caption));
+        break;
+    }
+    case Kind::Label: {
+        auto* l = static_cast<QLabel*>(w);
+        QString text = q(c.caption);
+        // A banner: letters stacked one per line in a narrow wrapping label.
+        if (c.wordWrap && c.geom.w > 0 && c.geom.w < 24) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+        if (l->text() != text) l->setText(text);
+        if (l->wordWrap() != c.wordWrap) l->setWordWrap(c.wordWrap);
+        Qt::Alignment a = c.rightAlign ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+        if (c.wordWrap) a = Qt::AlignHCenter | Qt::AlignTop;
+        if (l->alignment() != a) l->setAlignment(a);
+        colours(w, QPalette::Window);
+        break;
+    }
+    case Kind::Edit: {
+        auto* e = static_cast<QLineEdit*>(w);
+        if (e->text() != q(c.text)) e->setText(q(c.text));
+        colours(w, QPalette::Base);
+        break;
+    }
+    case Kind::UpDown: {
+        auto* s = static_cast<QSpinBox*>(w);
+        if (s->minimum() != c.min || s->maximum() != c.max) s->setRange(c.min, c.max);
+        if (s->singleStep() != c.increment) s->setSingleStep(c.increment);
+        if (s->value() != c.position) s->setValue(c.position);
+        if (const Control* e = m_form.find(c.associate)) {
+            const QString tipE = e->showHint ? q(e->hint) : QString();
+            if (s->toolTip() != tipE) s->setToolTip(tipE);
+        }
+        break;
+    }
+    case Kind::CheckBox: {
+        auto* b = static_cast<QCheckBox*>(w);
+        if (b->text() != q(c.caption)) b->setText(q(c.caption));
+        Qt::CheckState st = c.grayed ? Qt::PartiallyChecked : (c.checked ? Qt::Checked : Qt::Unchecked);
+        if (b->checkState() != st) b->setCheckState(st);
+        colours(w, QPalette::Window);
+        break;
+    }
+    case Kind::RadioButton: {
+        auto* b = static_cast<QRadioButton*>(w);
+        if (b->text() != q(c.caption)) b->setText(q(c.caption));
+        if (b->isChecked() != c.checked) b->setChecked(c.checked);
+        break;
+    }
+    case Kind::RadioGroup: {
+        auto* g = static_cast<QGroupBox*>(w);
+        if (g->title() != q(c.caption)) g->setTitle(q(c.caption));
+        auto buttons = g->findChildren<QRadioButton*>();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (i < static_cast<int>(c.items.size()) && buttons[i]->text() != q(c.items[i]))
+                buttons[i]->setText(q(c.items[i]));
+            bool on = i == c.itemIndex;
+            if (buttons[i]->isChecked() != on) {
+                if (on) buttons[i]->setChecked(true);
+                else if (auto* grp = buttons[i]->group()) {
+                    grp->setExclusive(false);
+                    buttons[i]->setChecked(false);
+                    grp->setExclusive(true);
+                }
+            }
+        }
+        break;
+    }
+    case Kind::Button:
+    case Kind::BitBtn: {
+        auto* b = static_cast<QPushButton*>(w);
+        if (b->text() != q(c.caption)) b->setText(q(c.caption));
+        break;
+    }
+    case Kind::SpeedButton: {
+        auto* b = static_cast<QToolButton*>(w);
+        if (b->text() != q(c.caption)) b->setText(q(c.caption));
+        b->setToolButtonStyle(c.caption.empty() ? Qt::ToolButtonIconOnly
+                              : b->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                   : Qt::ToolButtonTextBesideIcon);
+        break;
+    }
+    case Kind::DateTimePicker: {
+        auto* d = static_cast<QDateEdit*>(w);
+        QDate v = toQDate(c.date);
+        if (d->date() != v) d->setDate(v);
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* cb = static_cast<QComboBox*>(w);
+        QStringList items;
+        for (const auto& s : c.items) items << q(s);
+        QStringList have;
+        for (int i = 0; i < cb->count(); ++i) have << cb->itemText(i);
+        if (have != items) {
+            cb->clear();
+            cb->addItems(items);
+        }
+        if (cb->currentIndex() != c.itemIndex && c.itemIndex < cb->count()) cb->setCurrentIndex(c.itemIndex);
+        if (cb->isEditable() && cb->currentText() != q(c.text)) cb->setEditText(q(c.text));
+        break;
+    }
+    case Kind::StatusBar: {
+        auto* sb = static_cast<QStatusBar*>(w);
+        QString text = c.panels.empty() ? QString() : q(c.panels[0]);
+        if (sb->currentMessage() != text) sb->showMessage(text);
+        break;
+    }
+    case Kind::Chart:
+        if (chartRefresh) chartRefresh(w);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace quintaro

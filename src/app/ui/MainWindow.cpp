@@ -1,0 +1,295 @@
+#include "app/ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+#include "app/ui/Platform.h"
+
+namespace quintaro {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QKeySequence shortcutFor(int code) {
+    if (code == 0) return {};
+    int key = code & 0xFF;
+    QKeyCombination combo(static_cast<Qt::Key>(key));
+    Qt::KeyboardModifiers mods;
+    if (code & 0x4000) mods |= Qt::ControlModifier;
+    if (code & 0x2000) mods |= Qt::ShiftModifier;
+    if (code & 0x8000) mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key)));
+}
+
+// "Name|*.ext" -> "Name (*.ext)"
+QString qtFilter(const std::string& f) {
+    auto bar = f.find('|');
+    if (bar == std::string::npos) return q(f);
+    return q(f.substr(0, bar)) + " (" + q(f.substr(bar + 1)) + ")";
+}
+}  // namespace
+
+MainWindow::MainWindow(StartOptions options, QWidget* parent)
+    : QMainWindow(parent), m_options(std::move(options)), m_ctl(std::make_unique<MainForm>(*this)) {
+    setObjectName("Form1");
+    m_central = new QWidget(this);
+    m_central->setObjectName("Form1Client");
+    setCentralWidget(m_central);
+    m_view = new FormView(*m_ctl, m_ctl->form1, m_central);
+    m_view->afterEvent = [this] { syncAll(); };
+    m_panel0 = new QLabel(this);
+    m_panel1 = new QLabel(this);
+    m_panel0->setObjectName("StatusBar1Panel0");
+    m_panel1->setObjectName("StatusBar1Panel1");
+    statusBar()->addWidget(m_panel0);
+    statusBar()->addWidget(m_panel1, 1);
+    statusBar()->setSizeGripEnabled(true);
+    buildMenu();
+    applyWindowSize();
+    syncAll();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+    menuBar()->setNativeMenuBar(false);
+    for (Control& c : m_ctl->form1.controls()) {
+        if (c.kind != Kind::MenuItem) continue;
+        bool hasChildren = false;
+        for (const Control& o : m_ctl->form1.controls())
+            if (o.kind == Kind::MenuItem && o.parent == c.name) hasChildren = true;
+        if (hasChildren) {
+            auto* menu = new QMenu(q(c.caption), this);
+            menu->setObjectName(q(c.name));
+            if (c.parent == "MainMenu1") menuBar()->addMenu(menu);
+            else if (m_menus.count(c.parent)) m_menus[c.parent]->addMenu(menu);
+            m_menus[c.name] = menu;
+            continue;
+        }
+        auto* a = new QAction(q(c.caption), this);
+        a->setObjectName(q(c.name));
+        a->setShortcut(shortcutFor(c.shortcut));
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        if (c.caption == "-") a->setSeparator(true);
+        if (c.parent == "SpracheLanguageLangue1") a->setCheckable(true);
+        const std::string name = c.name;
+        connect(a, &QAction::triggered, this, [this, name] {
+            m_ctl->dispatch("Form1", name, Event::Click);
+            syncAll();
+        });
+        if (c.parent == "MainMenu1") menuBar()->addAction(a);
+        else if (m_menus.count(c.parent)) m_menus[c.parent]->addAction(a);
+        m_actions[c.name] = a;
+    }
+}
+
+void MainWindow::syncMenu() {
+    for (auto& [name, a] : m_actions) {
+        const Control* c = m_ctl->form1.find(name);
+        if (!c) continue;
+        QString cap = q(c->caption);
+        if (a->text() != cap && !a->isSeparator()) a->setText(cap);
+        if (a->isVisible() != c->visible) a->setVisible(c->visible);
+        if (a->isEnabled() != c->enabled) a->setEnabled(c->enabled);
+        if (a->isCheckable() && a->isChecked() != c->checked) a->setChecked(c->checked);
+    }
+    for (auto& [name, menu] : m_menus)
+        if (const Control* c = m_ctl->form1.find(name); c && menu->title() != q(c->caption))
+            menu->setTitle(q(c->caption));
+}
+
+int MainWindow::clientHeight() const { return m_central->height() + statusBar()->height(); }
+
+void MainWindow::applyWindowSize() {
+    // The stored size is the client area: page control plus status bar.
+    const Rect& g = m_ctl->form1.self().geom;
+    m_applyingSize = true;
+    const int extra = menuBar()->sizeHint().height();
+    resize(g.w, g.h + extra);
+    m_applyingSize = false;
+}
+
+void MainWindow::syncAll() {
+    const Control& self = m_ctl->form1.self();
+    if (windowTitle() != q(self.caption)) setWindowTitle(q(self.caption));
+    m_view->sync();
+    const Control& sb = m_ctl->StatusBar1;
+    QString p0 = sb.panels.size() > 0 ? q(sb.panels[0]) : QString();
+    QString p1 = sb.panels.size() > 1 ? q(sb.panels[1]) : QString();
+    if (m_panel0->text() != p0) m_panel0->setText(p0);
+    if (m_panel1->text() != p1) m_panel1->setText(p1);
+    const int w0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
+    if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
+    syncMenu();
+    for (FormView* v : m_dialogViews) v->sync();
+}
+
+void MainWindow::startUp() {
+    if (m_started) return;
+    m_started = true;
+    m_ctl->FormShow(m_options);
+    applyWindowSize();
+    syncAll();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_started) QTimer::singleShot(0, this, [this] { startUp(); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (m_applyingSize) return;
+    const int h = clientHeight();
+    Rect& g = m_ctl->form1.self().geom;
+    g.w = m_central->width();
+    if (h != g.h) {
+        g.h = h;
+        m_ctl->FormResize(h);
+        m_view->sync();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!m_closing) {
+        m_closing = true;
+        m_ctl->FormClose();
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Host
+
+void MainWindow::processMessages() {
+    syncAll();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void MainWindow::setBusyCursor(bool busy) {
+    if (busy) {
+        if (m_busy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busy > 0) {
+        m_busy = 0;
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+}
+
+ModalResult MainWindow::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
+    syncAll();
+    const int busy = m_busy;
+    setBusyCursor(false);
+    ModalResult r = ModalResult::Ok;
+    if (buttons == Buttons::YesNo) {
+        auto a = QMessageBox::question(this, q(caption), q(text), QMessageBox::Yes | QMessageBox::No);
+        r = a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No;
+    } else {
+        QMessageBox::information(this, q(caption), q(text));
+    }
+    if (busy) setBusyCursor(true);
+    return r;
+}
+
+void MainWindow::showError(const std::string& text) {
+    syncAll();
+    QMessageBox::critical(this, QStringLiteral("Quintaro"), q(text));
+}
+
+std::optional<std::string> MainWindow::inputBox(const std::string& caption, const std::string& prompt,
+                                                const std::string& preset) {
+    syncAll();
+    bool ok = false;
+    QString v = QInputDialog::getText(this, q(caption), q(prompt), QLineEdit::Normal, q(preset), &ok);
+    if (!ok) return std::nullopt;
+    return v.toStdString();
+}
+
+ModalResult MainWindow::showModal(const std::string& window) {
+    Form* form = m_ctl->window(window);
+    if (!form) return ModalResult::Cancel;
+    QDialog dlg(this);
+    dlg.setObjectName(q(window));
+    dlg.setWindowTitle(q(form->self().caption));
+    dlg.setFixedSize(form->self().geom.w, form->self().geom.h);
+    auto* view = new FormView(*m_ctl, *form, &dlg);
+    int result = 0;
+    view->closeWith = [&](int r) {
+        result = r;
+        dlg.done(r);
+    };
+    view->afterEvent = [this] { syncAll(); };
+    m_dialogViews.push_back(view);
+    syncAll();
+    const int busy = m_busy;
+    setBusyCursor(false);
+    dlg.exec();
+    if (busy) setBusyCursor(true);
+    m_dialogViews.erase(std::find(m_dialogViews.begin(), m_dialogViews.end(), view));
+    // Closing the window in any way runs the window's close handler.
+    m_ctl->dispatch(window, window, Event::Close);
+    syncAll();
+    switch (result) {
+    case 1: return ModalResult::Ok;
+    case 3: return ModalResult::Abort;
+    case 4: return ModalResult::Retry;
+    default: return ModalResult::Cancel;
+    }
+}
+
+std::optional<std::string> MainWindow::openFileDialog(const FileDialogRequest& r) {
+    QString start = q(r.folder.empty() ? m_ctl->Home : r.folder);
+    if (!r.fileName.empty()) start += "/" + q(r.fileName);
+    QString f = QFileDialog::getOpenFileName(this, q(r.title), start, qtFilter(r.filter));
+    if (f.isEmpty()) return std::nullopt;
+    return f.toStdString();
+}
+
+std::optional<std::string> MainWindow::saveFileDialog(const FileDialogRequest& r) {
+    QString start = q(r.folder.empty() ? m_ctl->Home : r.folder);
+    if (!r.fileName.empty()) start += "/" + q(r.fileName);
+    QFileDialog dlg(this, q(r.title), start, qtFilter(r.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(q(r.defaultExt));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().front().toStdString();
+}
+
+void MainWindow::playSound(const std::string& path) { platformPlaySound(this, path); }
+
+bool MainWindow::openDocument(const std::string& pathOrUrl) {
+    QString s = q(pathOrUrl);
+    QUrl url = s.contains("://") ? QUrl(s) : QUrl::fromLocalFile(s);
+    return QDesktopServices::openUrl(url);
+}
+
+bool MainWindow::startProgram(const std::string& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const auto& a : args) list << q(a);
+    return QProcess::startDetached(q(program), list);
+}
+
+HttpResponse MainWindow::httpGet(const HttpRequest& request) { return platformHttpGet(request); }
+
+double MainWindow::now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    const double day = static_cast<double>(QDate(1899, 12, 30).daysTo(t.date()));
+    return day + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void MainWindow::closeMainWindow() {
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+}  // namespace quintaro

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/AtomicFile.h"
+#include "app/LanguageLoader.h"
+#include "app/MainForm.h"
+#include "app/TextCodec.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+
+using namespace quintaro;
+
+namespace {
+// A window with a few controls, in component order.
+struct Windows {
+    Form a{"FormA"};
+    Form b{"FormB"};
+    Windows() {
+        a.add(Kind::Form, "FormA", "", {});
+        for (int i = 1; i <= 20; ++i) a.add(Kind::Label, "Label" + std::to_string(i), "FormA", {}).caption = "de";
+        a.add(Kind::Edit, "Edit1", "FormA", {}).text = "42";
+        a.add(Kind::MenuItem, "Menu1", "FormA", {}).caption = "de";
+        b.add(Kind::Form, "FormB", "", {});
+        b.add(Kind::Label, "Label1", "FormB", {}).caption = "de";
+    }
+    std::vector<Form*> all() { return {&a, &b}; }
+};
+
+std::vector<std::string> group(const std::string& w, const std::string& n, const std::string& cap,
+                               const std::string& hint, const std::string& cs = "1") {
+    return {w, n, cap, hint, cs};
+}
+void append(std::vector<std::string>& v, const std::vector<std::string>& g) { v.insert(v.end(), g.begin(), g.end()); }
+}  // namespace
+
+TEST(LanguageLoader, BaseModeSetsCaptionHintAndCharsetAndEditsKeepText) {
+    Windows w;
+    std::vector<std::string> base;
+    append(base, group(" FormA ", " Label1 ", "Eins", "Hinweis", "238"));
+    append(base, group("FormA", "Edit1", "ignored", "Feld", "0"));
+    append(base, group("FormA", "Menu1", "&Datei", "Menü", "x"));
+    applyLanguage(w.all(), base, nullptr);
+    EXPECT_EQ(w.a["Label1"].caption, "Eins");
+    EXPECT_EQ(w.a["Label1"].hint, "Hinweis");
+    EXPECT_EQ(w.a["Label1"].charset, 238);
+    EXPECT_EQ(w.a["Edit1"].text, "42");
+    EXPECT_EQ(w.a["Edit1"].hint, "Feld");
+    EXPECT_EQ(w.a["Menu1"].caption, "&Datei");
+}
+
+TEST(LanguageLoader, TranslationModeLeavesCharsetsAlone) {
+    Windows w;
+    w.a["Label2"].charset = 7;
+    std::vector<std::string> base;
+    append(base, group("FormA", "Label2", "Zwei", "", "1"));
+    std::vector<std::string> tr{"Two", "hint two"};
+    applyLanguage(w.all(), base, &tr);
+    EXPECT_EQ(w.a["Label2"].caption, "Two");
+    EXPECT_EQ(w.a["Label2"].hint, "hint two");
+    EXPECT_EQ(w.a["Label2"].charset, 7);
+}
+
+TEST(LanguageLoader, LooksOnlyElevenGroupsAheadAndNeverBack) {
+    Windows w;
+    std::vector<std::string> base;
+    // Group 0 is Label20, groups 1..12 are Label1..Label12. Each LabelN is
+    // found at group N, within reach of the previous match.
+    append(base, group("FormA", "Label20", "x20", ""));
+    for (int i = 1; i <= 12; ++i) append(base, group("FormA", "Label" + std::to_string(i), "x" + std::to_string(i), ""));
+    applyLanguage(w.all(), base, nullptr);
+    EXPECT_EQ(w.a["Label1"].caption, "x1");
+    EXPECT_EQ(w.a["Label12"].caption, "x12");
+    // Label20 comes last among the components; group 0 lies behind the last
+    // match by then and the search never goes back.
+    EXPECT_EQ(w.a["Label20"].caption, "de");
+
+    Windows far;
+    std::vector<std::string> base2;
+    for (int i = 0; i < 11; ++i) append(base2, group("FormX", "Other" + std::to_string(i), "", ""));
+    append(base2, group("FormA", "Label1", "found?", ""));   // group 11: out of reach from 0
+    applyLanguage(far.all(), base2, nullptr);
+    EXPECT_EQ(far.a["Label1"].caption, "de");
+}
+
+TEST(LanguageLoader, WindowNameMustMatchToo) {
+    Windows w;
+    std::vector<std::string> base;
+    append(base, group("FormB", "Label1", "B1", ""));
+    applyLanguage(w.all(), base, nullptr);
+    EXPECT_EQ(w.a["Label1"].caption, "de");
+    EXPECT_EQ(w.b["Label1"].caption, "B1");
+}
+
+// The shipped language files: every language loads, every control of the
+// base file is reached, and every message line the program uses is there.
+TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
+    const std::string land = QUINTARO_BUILD_DIR "/land/";
+    test::ScriptedHost host;
+    MainForm m(host);
+    auto base = readTextLines(land + "bezeich.txt");
+    ASSERT_EQ(base.size() % 5, 0u);
+    const std::size_t groups = base.size() / 5;
+    ASSERT_GT(groups, 300u);
+    EXPECT_EQ(base, baseFileLines(m.windows()));
+    const std::set<int> used{0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 24, 25, 26,
+                             28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59};
+    for (const auto& lang : kLanguages) {
+        SCOPED_TRACE(lang.code);
+        const std::string tr = land + "bezeich.txt." + lang.code;
+        std::vector<std::string> translation;
+        bool translated = fileExists(tr);
+        if (translated) {
+            translation = readTextLines(tr);
+            EXPECT_EQ(translation.size(), 2 * groups);
+        }
+        auto matched = applyLanguage(m.windows(), base, translated ? &translation : nullptr);
+        EXPECT_EQ(matched.size(), groups);
+        auto msgs = readTextLines(land + "meldungen.txt." + lang.code);
+        ASSERT_GE(msgs.size(), 60u);
+        for (int n : used) EXPECT_FALSE(msgs[n].empty()) << "message " << n;
+    }
+}
+
+TEST(ShippedLanguages, TextsSurviveTheirEncodings) {
+    const std::string land = QUINTARO_BUILD_DIR "/land/";
+    EXPECT_EQ(readTextLines(land + "meldungen.txt.de")[0], "Häufigkeit der gezogenen Zahlen");
+    EXPECT_EQ(readTextLines(land + "meldungen.txt.ru")[24], "Ставка");
+    EXPECT_EQ(readTextLines(land + "meldungen.txt.cz")[0], "Četnost tažených čísel");
+    auto base = readTextLines(land + "bezeich.txt");
+    EXPECT_NE(std::find(base.begin(), base.end(), "Löschen"), base.end());
+}
+
+TEST(TextCodec, RoundTripsWindows1252AndUtf16) {
+    const std::string s = "Grüße € – Ž";
+    EXPECT_EQ(cp1252ToUtf8(utf8ToCp1252(s)), s);
+    EXPECT_EQ(utf8ToCp1252("Ж"), "?");
+    EXPECT_EQ(splitLines(decodeText(encodeUtf16Lines({"a", "Ł", ""}))), (std::vector<std::string>{"a", "Ł", ""}));
+    EXPECT_EQ(splitLines("a\r\nb\nc\r"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(splitLines(decodeText("\xEF\xBB\xBFx\r\n")), (std::vector<std::string>{"x"}));
+}
+
+TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    MainForm m(host);
+    m.Home = dir.str();
+    m.selectLanguage(8);
+    EXPECT_EQ(m.Sprache, 8);
+    auto items = m.languageItems();
+    ASSERT_EQ(items.size(), 10u);
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->checked, i == 8);
+    EXPECT_EQ(m.Memo2[0], "Memo2");   // no message file loaded
+    EXPECT_EQ(m.Memo2[1], "");
+}

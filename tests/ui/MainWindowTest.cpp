@@ -1,0 +1,149 @@
+// The main window as a user sees it: start-up against the shipped history,
+// navigation by clicks, the language menu, hints, resizing, the error box.
+
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/Setup.h"
+#include "ui/UiSupport.h"
+
+using namespace quintaro;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<MainWindow> m_w;
+
+    MainForm& ctl() { return m_w->controller(); }
+    template <class T>
+    T* find(const char* name) { return m_w->findChild<T*>(QString::fromLatin1(name)); }
+
+private slots:
+    void init() {
+        QVERIFY(m_home.isValid());
+        QVERIFY(uitest::fillHome(m_home.path()));
+        StartOptions o;
+        o.home = m_home.path().toStdString() + "/";
+        o.runUpdate = false;
+        m_w = std::make_unique<MainWindow>(o);
+        installPlatformSeams(m_w->controller());
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->startUp();
+    }
+    void cleanup() {
+        m_w.reset();
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void startUpShowsTheNewestDraw() {
+        QCOMPARE(ctl().Position, 4201);
+        auto* line = find<QLabel>("Label35");
+        QVERIFY(line);
+        QVERIFY(line->text().contains("23.05.26"));
+        QVERIFY(line->text().endsWith(" J:20 S:16"));
+        QCOMPARE(find<QLabel>("Label13")->text(), QStringLiteral("QS: 262"));
+        auto* tabs = find<QTabWidget>("PageControl1");
+        QCOMPARE(tabs->count(), 6);
+        QVERIFY(!tabs->isTabVisible(1));   // the hidden "Zahlen der letzten Ziehung"
+    }
+
+    void navigationButtonsStepThroughTheHistory() {
+        auto* prev = find<QToolButton>("SpeedButton6");
+        auto* next = find<QToolButton>("SpeedButton7");
+        QTest::mouseClick(prev, Qt::LeftButton);
+        QCOMPARE(ctl().Position, 4200);
+        QVERIFY(find<QLabel>("Label35")->text().contains("22.05.26"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(ctl().Position, 4201);   // stays on the last draw
+        QVERIFY(find<QLabel>("Label29")->text().contains("23.05.26"));
+    }
+
+    void languageMenuSwitchesMessagesAndCheckMarks() {
+        auto* pl = find<QAction>("Polnisch1");
+        QVERIFY(pl);
+        pl->trigger();
+        QCOMPARE(ctl().Sprache, 8);
+        int checked = 0;
+        for (const char* n : {"Deutsch1", "Englisch1", "Franzsisch1", "Spanisch1", "Trkisch1", "Russisch1",
+                              "Italienisch1", "Niederlndisch1", "Polnisch1", "SCHECHISCH1"})
+            checked += find<QAction>(n)->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        QVERIFY(find<QAction>("Polnisch1")->isChecked());
+        QCOMPARE(QString::fromStdString(ctl().Memo2[24]), QStringLiteral("Zakład"));
+        find<QAction>("Deutsch1")->trigger();
+        QCOMPARE(QString::fromStdString(ctl().Memo2[24]), QStringLiteral("Tipp"));
+    }
+
+    void hoveringShowsTheHintInTheStatusBar() {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(find<QToolButton>("SpeedButton7"), &enter);
+        QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QStringLiteral("nächste Ziehung anzeigen"));
+    }
+
+    void doublingTheHeightDoublesTheControls() {
+        const Rect before = ctl().form1["Edit1"].geom;
+        const int h = ctl().Groesse;
+        m_w->resize(m_w->width(), m_w->height() + h);
+        QTRY_COMPARE(ctl().Groesse, 2 * h);
+        const Rect after = ctl().form1["Edit1"].geom;
+        QCOMPARE(after.x, 2 * before.x);
+        QCOMPARE(after.w, 2 * before.w);
+        QCOMPARE(m_w->findChild<QWidget*>("Edit1")->width(), after.w);
+        // Width alone scales nothing.
+        m_w->resize(m_w->width() + 100, m_w->height());
+        QTest::qWait(20);
+        QCOMPARE(ctl().form1["Edit1"].geom.w, after.w);
+    }
+
+    void anErrorInACommandShowsTheErrorBoxAndTheProgramGoesOn() {
+        // The draw file replaced by a folder: reading it fails.
+        QFile::remove(m_home.path() + "/quintaro.dat");
+        QDir().mkpath(m_home.path() + "/quintaro.dat");
+        QString text;
+        auto seen = uitest::onNextModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) text = box->text();
+        });
+        QTest::mouseClick(find<QToolButton>("SpeedButton7"), Qt::LeftButton);
+        QTRY_VERIFY(*seen);
+        QVERIFY(text.contains("quintaro.dat"));
+        QVERIFY(m_w->isVisible());
+    }
+
+    void screenshotsOfEveryTab() {
+        const QByteArray dir = qgetenv("QUINTARO_SHOTS");
+        if (dir.isEmpty()) QSKIP("set QUINTARO_SHOTS to a folder to save screenshots");
+        auto* tabs = find<QTabWidget>("PageControl1");
+        auto* sub = find<QTabWidget>("PageControl2");
+        auto shoot = [&](const QString& name) {
+            QTest::qWait(50);
+            QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png"));
+        };
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i)) continue;
+            tabs->setCurrentIndex(i);
+            if (tabs->widget(i)->objectName() == "TabSheet6") {
+                for (int j = 0; j < sub->count(); ++j) {
+                    sub->setCurrentIndex(j);
+                    shoot(sub->widget(j)->objectName());
+                }
+            } else {
+                shoot(tabs->widget(i)->objectName());
+            }
+        }
+        tabs->setCurrentIndex(0);
+        m_w->resize(1280, 800);
+        shoot("big");
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

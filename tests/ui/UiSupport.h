@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for window tests: a fresh program folder with the shipped language
+// files and history, and closing the modal boxes a command opens.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace quintaro::uitest {
+
+// Copies land/ and the starter history of the build into a temporary folder.
+inline bool fillHome(const QString& home) {
+    QDir src(QStringLiteral(QUINTARO_BUILD_DIR "/land"));
+    QDir().mkpath(home + "/land");
+    for (const QString& f : src.entryList(QDir::Files))
+        if (!QFile::copy(src.filePath(f), home + "/land/" + f)) return false;
+    return QFile::copy(QStringLiteral(QUINTARO_BUILD_DIR "/starter/quintaro.dat"), home + "/quintaro.dat");
+}
+
+// Runs `handle` on the next modal widget that appears (polling every 10 ms),
+// then closes it. Returns a flag that tells whether one was seen.
+inline std::shared_ptr<bool> onNextModal(std::function<void(QWidget*)> handle, int timeoutMs = 5000) {
+    auto seen = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle, seen, elapsed, timeoutMs] {
+        *elapsed += 10;
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *seen = true;
+            timer->stop();
+            timer->deleteLater();
+            handle(w);
+            if (w->isVisible()) w->close();
+        } else if (*elapsed > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+    return seen;
+}
+
+}  // namespace quintaro::uitest
