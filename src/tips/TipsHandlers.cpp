@@ -26,6 +26,8 @@ void registerTipsHandlers(MainForm& f) {
     f.bind("Form1", "SpeedButton11", Event::Click, [](MainForm& m, Control&) { m.Loeschendertipp(); });
     f.bind("Form1", "Edit80", Event::Change, [](MainForm& m, Control&) { m.Edit80Change(); });
     f.bind("Form1", "Edit80", Event::Exit, [](MainForm& m, Control&) { m.Edit80Exit(); });
+    // The spinner reports its steps as changes (after updating Edit80).
+    f.bind("Form1", "UpDown8", Event::Change, [](MainForm& m, Control&) { m.UpDown8Click(); });
     f.bind("Form1", "UpDown8", Event::Click, [](MainForm& m, Control&) { m.UpDown8Click(); });
 
     // The picker. A left click arrives after the window layer has toggled the

@@ -199,8 +199,12 @@ TEST(SheetRowCount, StaysEvenFrom2To12AndInStepWithTheEdit) {
     s.m.Edit80.text = "x";
     s.m.dispatch("Form1", "Edit80", Event::Exit);
     EXPECT_EQ(s.m.Edit80.text, "10");
+    // A step of the spinner: the window layer sets the position and the edit's
+    // text, then reports the change of both.
     s.m.UpDown8.position = 5;   // a position the spinner itself would not reach
-    s.m.dispatch("Form1", "UpDown8", Event::Click);
+    s.m.Edit80.text = "5";
+    ASSERT_TRUE(s.m.dispatch("Form1", "Edit80", Event::Change));
+    ASSERT_TRUE(s.m.dispatch("Form1", "UpDown8", Event::Change));
     EXPECT_EQ(s.m.UpDown8.position, 4);
     EXPECT_EQ(s.m.Edit80.text, "4");
 }
