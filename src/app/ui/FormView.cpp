@@ -63,7 +63,11 @@ QIcon iconFor(const std::string& name, QStyle* st) {
         {"SpeedButton32", QStyle::SP_FileDialogListView},
     };
     auto it = icons.find(name);
-    return it == icons.end() ? QIcon() : st->standardIcon(it->second);
+    if (it != icons.end()) return st->standardIcon(it->second);
+    // The pick buttons of the tip rows.
+    if (name.rfind("Tipp", 0) == 0 && name.size() > 8 && name.compare(name.size() - 4, 4, "Edit") == 0)
+        return st->standardIcon(QStyle::SP_FileDialogContentsView);
+    return QIcon();
 }
 
 QRect toRect(const Rect& r) { return QRect(r.x, r.y, r.w, r.h); }
@@ -245,7 +249,11 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
         auto* b = new QToolButton(parent);
         b->setAutoRaise(false);
         QIcon icon = iconFor(c.name, b->style());
-        if (!icon.isNull()) b->setIcon(icon);
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            const int side = std::max(10, std::min(c.geom.w, c.geom.h) - 6);
+            b->setIconSize(QSize(side, side));
+        }
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(b, &QToolButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
         w = b;
@@ -433,7 +441,7 @@ void FormView::syncOne(Control& c, QWidget* w) {
         auto* l = static_cast<QLabel*>(w);
         QString text = q(c.caption);
         // A banner: letters stacked one per line in a narrow wrapping label.
-        if (c.wordWrap && c.geom.w > 0 && c.geom.w < 24) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
+        if (c.wordWrap && c.geom.w > 0 && c.geom.h > 8 * c.geom.w) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
         if (l->text() != text) l->setText(text);
         if (l->wordWrap() != c.wordWrap) l->setWordWrap(c.wordWrap);
         Qt::Alignment a = c.rightAlign ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
