@@ -249,11 +249,7 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
         auto* b = new QToolButton(parent);
         b->setAutoRaise(false);
         QIcon icon = iconFor(c.name, b->style());
-        if (!icon.isNull()) {
-            b->setIcon(icon);
-            const int side = std::max(10, std::min(c.geom.w, c.geom.h) - 6);
-            b->setIconSize(QSize(side, side));
-        }
+        if (!icon.isNull()) b->setIcon(icon);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(b, &QToolButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
         w = b;
@@ -509,6 +505,8 @@ void FormView::syncOne(Control& c, QWidget* w) {
     case Kind::SpeedButton: {
         auto* b = static_cast<QToolButton*>(w);
         if (b->text() != q(c.caption)) b->setText(q(c.caption));
+        const int side = std::max(10, std::min(c.geom.w, c.geom.h) - 6);
+        if (b->iconSize() != QSize(side, side)) b->setIconSize(QSize(side, side));
         b->setToolButtonStyle(c.caption.empty() ? Qt::ToolButtonIconOnly
                               : b->icon().isNull() ? Qt::ToolButtonTextOnly
                                                    : Qt::ToolButtonTextBesideIcon);
