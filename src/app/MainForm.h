@@ -99,6 +99,18 @@ public:
     std::string LosNr;
     std::int32_t neuerSchein = 0, SPiel77Ja = 0, Super6Ja = 0, GlueckJa = 0;
 
+    // settings: the slip print font, the font that `SpeedButton1` "Schriftart"
+    // of TForm5 carries ("DruckFontName", "DruckFontSize", "DruckFontColor",
+    // style bits in "DruckSchrift").
+    struct SlipFont {
+        std::string name = "Arial";
+        int size = 8;                          // points
+        Colour colour = Colour::WindowText;
+        bool bold = false, italic = false, underline = false, strikeOut = false;
+        bool operator==(const SlipFont&) const = default;
+    };
+    SlipFont DruckFont;
+
     // ---- controls the logic uses by name ----
 #define QCTL(n) Control& n = form1[#n]
     QCTL(PageControl1);
