@@ -1,4 +1,4 @@
-// Previous and next draw.
+// Previous and next draw, and the bindings of the draw commands.
 
 #include "app/MainForm.h"
 
@@ -35,6 +35,14 @@ void MainForm::SpeedButton7Click() {
 void registerDrawHandlers(MainForm& f) {
     f.bind("Form1", "SpeedButton6", Event::Click, [](MainForm& m, Control&) { m.SpeedButton6Click(); });
     f.bind("Form1", "SpeedButton7", Event::Click, [](MainForm& m, Control&) { m.SpeedButton7Click(); });
+    // The draw update: the button on "Datenbank", the icon on "Lottotipp" (the
+    // menu item runs BitBtn1), and the stop button.
+    f.bind("Form1", "BitBtn1", Event::Click, [](MainForm& m, Control&) { m.NumerantClick(); });
+    f.bind("Form1", "SpeedButton10", Event::Click, [](MainForm& m, Control&) { m.NumerantClick(); });
+    f.bind("Form1", "SpeedButton8", Event::Click, [](MainForm& m, Control&) { m.SpeedButton8Click(); });
+    // Manual entry, and the deletion on "Löschen".
+    f.bind("Form1", "BitBtn8", Event::Click, [](MainForm& m, Control&) { m.BitBtn8Click(); });
+    f.bind("Form1", "BitBtn6", Event::Click, [](MainForm& m, Control&) { m.BitBtn4Click(); });
 }
 
 }  // namespace quintaro

@@ -1,0 +1,421 @@
+// The draw update against the stand-in server on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "app/AtomicFile.h"
+#include "app/MainForm.h"
+#include "app/WebAddresses.h"
+#include "app/WebServices.h"
+#include "draws/DrawFile.h"
+#include "draws/DrawService.h"
+#include "support/LoopbackHttp.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+
+using namespace quintaro;
+
+namespace {
+
+TZiehung draw(double day, std::array<int, 8> n) {
+    TZiehung z;
+    z.Datum = day;
+    for (int i = 0; i < 8; ++i) z.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n[static_cast<std::size_t>(i)]);
+    return z;
+}
+
+double may(int d) { return encodeDate(2026, 5, d); }   // "today" of ScriptedHost is 24 May 2026
+
+// What the server knows: 19, 21, 22, 23 and 24 May (no draw on the 20th).
+const char* kServerCsv =
+    "date,n1,n2,n3,n4,n5,n6,jolly,superstar\n"
+    "2026-05-19,1,2,3,4,5,6,7,8\n"
+    "2026-05-21,11,12,13,14,15,16,17,18\n"
+    "2026-05-22,21,22,23,24,25,26,27,0\n"
+    "2026-05-23,40,3,90,12,7,55,20,16\n"
+    "2026-05-24,31,32,33,34,35,36,37,38\n";
+
+std::vector<TZiehung> storedUpTo(int lastDay) {
+    std::vector<TZiehung> v{draw(may(12), {9, 19, 29, 39, 49, 59, 69, 79})};
+    for (int d = 13; d <= lastDay; ++d) v.push_back(draw(may(d), {d, 1, 2, 3, 4, 5, 6, 7}));
+    return v;
+}
+
+struct Update {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    MainForm m{host};
+    std::vector<HttpRequest> requests;
+    std::vector<HttpResponse> answers;
+    int timeoutMs = 3000;
+    std::function<void()> duringRequest;
+
+    explicit Update(const std::vector<TZiehung>& stored) {
+        ::unsetenv("QUINTARO_SERVER");
+        m.Home = dir.str();
+        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        m.sortieren = true;
+        MainForm::setPickerDate(m.DateTimePicker1, m.today());   // as the start-up leaves it
+        host.http = [this](const HttpRequest& r) {
+            requests.push_back(r);
+            if (duringRequest) duringRequest();
+            answers.push_back(test::loopbackHttpGet(r, timeoutMs));
+            return answers.back();
+        };
+    }
+    std::string write(const std::string& name, const std::string& content) {
+        std::ofstream(dir.file(name), std::ios::binary) << content;
+        return dir.file(name);
+    }
+    // A server with the common draws plus extra options.
+    std::unique_ptr<test::DrawServer> serve(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--csv", write("server.csv", kServerCsv)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto s = std::make_unique<test::DrawServer>(args);
+        m.form1["ServerEdit"].text = s->base();
+        return s;
+    }
+    void run() { m.dispatch("Form1", "BitBtn1", Event::Click); }
+    std::vector<TZiehung> file() { return DrawFile::read(m.drawFilePath()).draws; }
+    std::vector<std::string> requestedDays() {
+        std::vector<std::string> days;
+        for (const auto& r : requests) days.push_back(r.url.substr(r.url.size() - 8));
+        return days;
+    }
+    void expectIdle() {
+        EXPECT_TRUE(m.form1["BitBtn1"].enabled);
+        EXPECT_TRUE(m.form1["SpeedButton10"].enabled);
+        EXPECT_TRUE(m.form1["Button1"].enabled);
+        EXPECT_FALSE(m.form1["SpeedButton8"].visible);
+        EXPECT_EQ(m.Label35.caption, m.Label29.caption);
+    }
+};
+
+using Days = std::vector<std::string>;
+
+}  // namespace
+
+TEST(DrawServiceLine, ReadsSevenCommaFieldsAndASemicolonField) {
+    struct Case {
+        std::string line;
+        bool ok;
+        std::array<int, 8> numbers;
+        std::string rest;
+    } cases[] = {
+        {"4202,14,29,34,57,59,69,20,16;", true, {14, 29, 34, 57, 59, 69, 20, 16}, ""},
+        {"x,5,6,7,8,9,10,5,6; trailing text", true, {5, 6, 7, 8, 9, 10, 5, 6}, " trailing text"},
+        {"x,1,2,3,4,5,6,7,0;", true, {1, 2, 3, 4, 5, 6, 7, 0}, ""},
+        {"x,1,2,3,4,5,6,7,8", false, {1, 2, 3, 4, 5, 6, 7, 0}, "8"},               // no semicolon
+        {"x,1,2,abc,4,5,6,7,8;", false, {1, 2, 0, 0, 0, 0, 0, 0}, "abc,4,5,6,7,8;"},
+        {"x,1,2,3,4,5,300,7,8;", false, {1, 2, 3, 4, 5, 0, 0, 0}, "300,7,8;"},     // above 90
+        {"x,1,2,3,4,5,6,0,8;", false, {1, 2, 3, 4, 5, 6, 0, 0}, "0,8;"},          // Jolly 0
+        {"x,1,2,3,4,5,6,7,91;", false, {1, 2, 3, 4, 5, 6, 7, 0}, "91;"},
+        {"x,1,2,3,4,5,6,7,-1;", false, {1, 2, 3, 4, 5, 6, 7, 0}, "-1;"},
+        {"x,1, 2,3,4,5,6,7,8;", false, {1, 0, 0, 0, 0, 0, 0, 0}, " 2,3,4,5,6,7,8;"},
+        {"Mitteilung: Wartung", false, {}, "Mitteilung: Wartung"},                 // no comma: whole
+        {"Mitteilung: Wartung, bitte warten", false, {}, " bitte warten"},
+        {"", false, {}, ""},
+    };
+    for (const auto& c : cases) {
+        ServiceLine p = parseServiceLine(c.line);
+        EXPECT_EQ(p.ok, c.ok) << c.line;
+        EXPECT_EQ(p.rest, c.rest) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(p.numbers, c.numbers) << c.line;
+        }
+    }
+}
+
+TEST(DrawUpdate, ServerAddressProxyPortAndRequestSettings) {
+    ::unsetenv("QUINTARO_SERVER");
+    EXPECT_EQ(serviceBase("http://127.0.0.1:8080/"), "http://127.0.0.1:8080");
+    EXPECT_EQ(serviceBase(" 127.0.0.1:8080// "), "http://127.0.0.1:8080");
+    EXPECT_EQ(serviceBase(""), kMakerServer);
+    ::setenv("QUINTARO_SERVER", "http://127.0.0.1:9/", 1);
+    EXPECT_EQ(serviceBase("http://127.0.0.1:8080"), "http://127.0.0.1:9");
+    ::unsetenv("QUINTARO_SERVER");
+
+    EXPECT_EQ(drawServiceUrl("http://127.0.0.1:9", encodeDate(2026, 1, 9)),
+              "http://127.0.0.1:9/lotto/quintaro.asp?Programm=Quintaro&Datum=20260109");
+    HttpRequest r = serviceRequest("http://127.0.0.1:9/x", " 127.0.0.1 ", " 3128 ");
+    EXPECT_EQ(r.proxyHost, "127.0.0.1");
+    EXPECT_EQ(r.proxyPort, 3128);
+    EXPECT_EQ(r.headers.at("Accept"), "text/html, */*");
+    EXPECT_EQ(r.userAgent, "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(serviceRequest("u", "", "80").proxyHost, "");
+    for (const char* bad : {"", "abc", "80x", "8 0", "99999999999"})
+        EXPECT_THROW(serviceRequest("u", "", bad), ConversionError) << bad;
+}
+
+TEST(DrawUpdate, NewestYesterdayAsksOnceForToday) {
+    Update u(storedUpTo(23));
+    auto server = u.serve();
+    const std::size_t before = u.file().size();
+    u.run();
+    ASSERT_EQ(u.requestedDays(), Days{"20260524"});
+    EXPECT_EQ(u.requests[0].url, server->base() + "/lotto/quintaro.asp?Programm=Quintaro&Datum=20260524");
+    EXPECT_EQ(u.requests[0].headers.at("Accept"), "text/html, */*");
+    EXPECT_EQ(u.requests[0].userAgent, "Mozilla/3.0 (compatible; Indy Library)");
+    auto f = u.file();
+    ASSERT_EQ(f.size(), before + 1);
+    EXPECT_EQ(f.back(), draw(may(24), {31, 32, 33, 34, 35, 36, 37, 38}));
+    EXPECT_EQ(u.m.StatusBar1.panels[0], "Received " + std::to_string(u.answers[0].body.size()) + " bytes");
+    EXPECT_EQ(u.m.StatusBar1.panels[1], "Keine Gewähr für die Richtigkeit der Zahlen!");
+    EXPECT_EQ(u.m.Datum1, may(24));
+    EXPECT_EQ(u.m.Label29.caption, "So 24.05.26    31  32  33  34  35  36 J:37 S:38");
+    EXPECT_TRUE(u.host.errors.empty());
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, NewestTodayOrEmptyFileSendsNoRequest) {
+    {
+        Update u(storedUpTo(24));
+        auto server = u.serve();
+        u.run();
+        EXPECT_TRUE(u.requests.empty());
+        EXPECT_EQ(u.m.Datum1, may(24));   // the end steps show the newest draw
+        u.expectIdle();
+    }
+    {
+        Update u({});
+        auto server = u.serve();
+        u.run();
+        EXPECT_TRUE(u.requests.empty());   // the picker showed today: the first day would be tomorrow
+        EXPECT_TRUE(u.file().empty());
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, WalksEveryDayAndStoresEveryDrawLine) {
+    Update u(storedUpTo(18));
+    auto server = u.serve({"--day", "20260521=" + u.write("two.txt",
+                                                          "99,11,12,13,14,15,16,17,18;\r\n"
+                                                          "100,61,62,63,64,65,66,67,68;\r\n"),
+                           "--day-status", "20260522=404"});
+    const std::size_t before = u.file().size();
+    u.run();
+    EXPECT_EQ(u.requestedDays(), (Days{"20260519", "20260520", "20260521", "20260522", "20260523", "20260524"}));
+    EXPECT_EQ(u.answers[1].status, 500);
+    EXPECT_EQ(u.answers[3].status, 404);
+    auto f = u.file();
+    ASSERT_EQ(f.size(), before + 5);
+    std::vector<TZiehung> added(f.end() - 5, f.end());
+    EXPECT_EQ(added, (std::vector<TZiehung>{
+                         draw(may(19), {1, 2, 3, 4, 5, 6, 7, 8}),
+                         draw(may(21), {11, 12, 13, 14, 15, 16, 17, 18}),
+                         draw(may(21), {61, 62, 63, 64, 65, 66, 67, 68}),   // two lines, two records
+                         draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16}),     // in the order received
+                         draw(may(24), {31, 32, 33, 34, 35, 36, 37, 38}),
+                     }));
+    EXPECT_TRUE(u.host.messages.empty());
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, StatusOfADayWithoutDraw) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string panel0;
+    } cases[] = {
+        {{"--day-status", "20260524=500"}, "24.05.2026 noch nicht da!"},
+        {{"--day-status", "20260524=404"}, "Failed : 404 Not Found"},
+        {{"--day", "20260524=empty.txt"}, "Received 0 bytes"},
+    };
+    for (const auto& c : cases) {
+        Update u(storedUpTo(23));
+        u.write("empty.txt", "");
+        auto options = c.options;
+        if (options[1] == "20260524=empty.txt") options[1] = "20260524=" + u.dir.file("empty.txt");
+        auto server = u.serve(options);
+        const auto before = u.file();
+        u.run();
+        EXPECT_EQ(u.requests.size(), 1u);
+        EXPECT_EQ(u.m.StatusBar1.panels[0], c.panel0);
+        EXPECT_EQ(u.file(), before);
+        EXPECT_TRUE(u.host.messages.empty());
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, UnreadableAnswerForAPastDayIsShownWholeAndSkipped) {
+    const std::string bodies[] = {
+        "7,1,2,3,4,5,6,7,8\r\nsecond line\r\n",           // no semicolon
+        "7,1,2,3,4,5,300,7,8;\r\n",                      // a value no record can hold
+        "7,1,2,3,4,5,6,0,8;\r\n",                        // Jolly 0
+        "Mitteilung: Wartung, bitte warten\r\n",         // a comma: not a message line
+        "\r\n",                                          // an empty line
+        "7,1,2,3,4,5,6,7,8;\r\nbroken\r\n",              // the good line before is kept
+    };
+    for (const auto& body : bodies) {
+        Update u(storedUpTo(21));
+        auto server = u.serve({"--day", "20260522=" + u.write("bad.txt", body)});
+        const std::size_t before = u.file().size();
+        u.run();
+        EXPECT_EQ(u.requestedDays(), (Days{"20260522", "20260523", "20260524"})) << body;
+        ASSERT_EQ(u.host.messages.size(), 1u) << body;
+        EXPECT_EQ(u.host.messages[0], body);
+        auto f = u.file();
+        const bool keepsFirst = body.rfind("7,1,2,3,4,5,6,7,8;", 0) == 0;
+        ASSERT_EQ(f.size(), before + (keepsFirst ? 3 : 2)) << body;
+        EXPECT_EQ(f[f.size() - 2].Datum, may(23));
+        EXPECT_EQ(f.back().Datum, may(24));
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, UnreadableLineForTodayEndsWithWhatIsLeftOfIt) {
+    struct Case {
+        std::string body, shown;
+    } cases[] = {
+        {"5,1,2,3,4,5,6,7,8\r\n", "8"},
+        {"5,1,2,abc,4,5,6,7,8;\r\n", "abc,4,5,6,7,8;"},
+        {"5,1,2,3,4,5,6,7,99;\r\nx,1,2,3,4,5,6,7,8;\r\n", "99;"},
+    };
+    for (const auto& c : cases) {
+        Update u(storedUpTo(23));
+        auto server = u.serve({"--day", "20260524=" + u.write("bad.txt", c.body)});
+        const auto before = u.file();
+        u.run();
+        EXPECT_EQ(u.host.messages, std::vector<std::string>{c.shown});
+        EXPECT_EQ(u.file(), before);   // the remaining lines are not read
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, MessageLineStopsTheUpdate) {
+    Update u(storedUpTo(20));
+    auto server = u.serve({"--message", "Mitteilung: Wartungsarbeiten bis Montag", "--message-from", "20260522"});
+    const std::size_t before = u.file().size();
+    u.run();
+    EXPECT_EQ(u.requestedDays(), (Days{"20260521", "20260522"}));
+    EXPECT_EQ(u.host.messages, std::vector<std::string>{"Mitteilung: Wartungsarbeiten bis Montag"});
+    auto f = u.file();
+    ASSERT_EQ(f.size(), before + 2);   // the draw line before the message is stored
+    EXPECT_EQ(f.back(), draw(may(22), {21, 22, 23, 24, 25, 26, 27, 0}));
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, StopButtonEndsBeforeTheNextRequest) {
+    Update u(storedUpTo(18));
+    auto server = u.serve();
+    bool runningStateSeen = false;
+    u.duringRequest = [&] {
+        runningStateSeen = !u.m.form1["BitBtn1"].enabled && !u.m.form1["SpeedButton10"].enabled &&
+                           !u.m.form1["Button1"].enabled && u.m.form1["SpeedButton8"].visible &&
+                           u.m.StatusBar1.panels[0] == "Loading";
+        u.m.dispatch("Form1", "SpeedButton8", Event::Click);
+    };
+    const std::size_t before = u.file().size();
+    u.run();
+    EXPECT_TRUE(runningStateSeen);
+    EXPECT_EQ(u.requestedDays(), Days{"20260519"});
+    EXPECT_EQ(u.file().size(), before + 1);   // the answer under way is still stored
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, SilentServerTimesOutAndKeepsWhatArrived) {
+    Update u(storedUpTo(21));
+    u.timeoutMs = 700;
+    auto server = u.serve({"--delay-ms", "30000", "--delay-from", "20260523"});
+    const std::size_t before = u.file().size();
+    u.run();
+    EXPECT_EQ(u.requestedDays(), (Days{"20260522", "20260523"}));
+    ASSERT_EQ(u.host.errors.size(), 1u);
+    EXPECT_EQ(u.host.errors[0], "Read timed out.");
+    auto f = u.file();
+    ASSERT_EQ(f.size(), before + 1);
+    EXPECT_EQ(f.back().Datum, may(22));
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, ThroughAForwardingProxy) {
+    Update u(storedUpTo(23));
+    auto server = u.serve();
+    test::ForwardingProxy proxy;
+    u.m.ProxyHostEdit.text = "127.0.0.1";
+    u.m.ProxyPortEdit.text = std::to_string(proxy.port());
+    u.run();
+    ASSERT_EQ(u.requests.size(), 1u);
+    EXPECT_EQ(u.requests[0].proxyPort, proxy.port());
+    auto heads = proxy.heads();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].rfind("GET " + server->base() + "/lotto/quintaro.asp?Programm=Quintaro&Datum=20260524 ", 0), 0u)
+        << heads[0];
+    EXPECT_NE(heads[0].find("Accept: text/html, */*\r\n"), std::string::npos);
+    EXPECT_NE(heads[0].find("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), std::string::npos);
+    EXPECT_EQ(u.file().back(), draw(may(24), {31, 32, 33, 34, 35, 36, 37, 38}));
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, TransferFailuresEndWithTheErrorBox) {
+    int closedPort = 0;
+    ::close(test::listenLoopback(closedPort));   // nothing listens there any more
+    struct Case {
+        std::string proxyHost, proxyPort, server;
+        std::size_t requests;
+        std::string error;   // empty: any text
+    } cases[] = {
+        {"", "80", "http://127.0.0.1:" + std::to_string(closedPort), 1, ""},             // refused
+        {"127.0.0.1", std::to_string(closedPort), "", 1, ""},                             // proxy refused
+        {"", "8o8o", "", 0, "'8o8o' ist kein gültiger Integerwert"},                     // port no number
+    };
+    for (const auto& c : cases) {
+        Update u(storedUpTo(21));
+        auto server = u.serve();
+        if (!c.server.empty()) u.m.form1["ServerEdit"].text = c.server;
+        u.m.ProxyHostEdit.text = c.proxyHost;
+        u.m.ProxyPortEdit.text = c.proxyPort;
+        const auto before = u.file();
+        u.run();
+        EXPECT_EQ(u.requests.size(), c.requests);
+        ASSERT_EQ(u.host.errors.size(), 1u);
+        if (!c.error.empty()) {
+            EXPECT_EQ(u.host.errors[0], c.error);
+        }
+        EXPECT_FALSE(u.host.errors[0].empty());
+        EXPECT_EQ(u.file(), before);
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, EnvironmentOverridesTheServerField) {
+    Update u(storedUpTo(23));
+    auto server = u.serve();
+    u.m.form1["ServerEdit"].text = "http://127.0.0.1:1";
+    ::setenv("QUINTARO_SERVER", (server->base() + "/").c_str(), 1);
+    u.run();
+    ::unsetenv("QUINTARO_SERVER");
+    ASSERT_EQ(u.requests.size(), 1u);
+    EXPECT_EQ(u.requests[0].url, server->base() + "/lotto/quintaro.asp?Programm=Quintaro&Datum=20260524");
+    EXPECT_EQ(u.file().back().Datum, may(24));
+}
+
+TEST(DrawUpdate, MegabytesOfGarbageDoNotCrash) {
+    Update u(storedUpTo(21));
+    std::mt19937 rng(7);
+    std::string garbage(6u << 20, '\0');
+    for (char& ch : garbage) ch = static_cast<char>(rng());
+    auto server = u.serve({"--day", "20260522=" + u.write("garbage.bin", garbage)});
+    const std::size_t before = u.file().size();
+    u.run();
+    EXPECT_EQ(u.answers[0].body.size(), garbage.size());
+    ASSERT_EQ(u.host.messages.size(), 1u);
+    EXPECT_LT(u.host.messages[0].size(), 20000u);   // shown shortened
+    EXPECT_EQ(u.host.messages[0].find('\0'), std::string::npos);
+    EXPECT_EQ(u.file().size(), before + 2);           // 23 and 24 still arrive
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, DamagedDrawFileEndsTheUpdateWithoutAGap) {
+    Update u(storedUpTo(21));
+    auto server = u.serve();
+    std::ofstream(u.m.drawFilePath(), std::ios::binary | std::ios::app) << "12345";
+    const std::string before = readWholeFile(u.m.drawFilePath());
+    u.run();
+    EXPECT_EQ(u.requestedDays(), Days{"20260522"});   // no later day is stored past a missing one
+    ASSERT_EQ(u.host.errors.size(), 1u);
+    EXPECT_EQ(readWholeFile(u.m.drawFilePath()), before);
+    u.expectIdle();
+}
