@@ -388,6 +388,11 @@ void buildForm1(Form& form) {
     b.add(Kind::SpeedButton, "SpeedButton1", "Panel7", {320, 3, 30, 24}).caption("2x").hint("Paarbildung");
     b.add(Kind::SpeedButton, "SpeedButton3", "Panel7", {354, 3, 30, 24}).caption("3x").hint("Dreiergruppen");
     b.add(Kind::SpeedButton, "SpeedButton2", "Panel7", {388, 3, 30, 24}).caption("4x").hint("Vierergruppen");
+    // stats: the chance overlay of the frequency chart
+    b.add(Kind::CheckBox, "CheckBox33", "Panel7", {426, 7, 128, 17})
+        .caption("Zufall zeigen")
+        .hint("Zeigt im Diagramm der gezogenen Zahlen, wie oft jede Zahl bei reinem Zufall zu erwarten "
+              "wäre, und prüft mit einem Chi-Quadrat-Test, ob die Verteilung zum Zufall passt");
     b.add(Kind::Chart, "Chart1", "TabSheet5", {0, 30, 559, 377});
 
     // ---------------- Datenbank ----------------

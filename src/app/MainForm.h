@@ -176,6 +176,25 @@ public:
     void SpeedButton5Click();
     void Komplettcheck();
     void Zettelcheck(const std::array<std::string, 6>& texts);
+    // stats
+    void SpeedButton2Click();    // number frequency
+    void Button5Click();         // overdue numbers
+    void SpeedButton9Click();    // cross-sum distribution
+    void Button2Click();         // pairs
+    void Button3Click();         // triples
+    void Button4Click();         // quads
+    void Button9Click();         // primes per draw
+    void Button10Click();        // odd numbers per draw
+    void Button11Click();        // even numbers per draw
+    void Button6Click();         // numbers of the tip sheet
+    void Label88Click();
+    void DiagrammQuersummen();
+    void Label89Click();
+    void Label91Click();
+    void Label90Click();
+    void SpeedButton21Click();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
 
     // tips: the tip sheet (src/tips/Sheet.cpp)
     void Edit1Change(Control& sender);     // all 72 number fields

@@ -1,0 +1,188 @@
+#include "stats/ui/ChartView.h"
+
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
+#include <QGraphicsLayout>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace quintaro {
+
+namespace {
+
+QColor barColour(Colour c) {
+    switch (c) {
+        case Colour::Default: return QColor(0, 128, 0);   // the series colour
+        default: {
+            const auto v = static_cast<std::uint32_t>(c);
+            return v > 0xFFFFFF ? QColor(0, 128, 0) : QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+        }
+    }
+}
+
+bool sameAxis(const ChartAxis& a, const ChartAxis& b) {
+    return a.automatic == b.automatic && a.minimum == b.minimum && a.maximum == b.maximum &&
+           a.title == b.title;
+}
+
+bool sameContent(const ChartModel& a, const ChartModel& b) {
+    return a.revision == b.revision && a.Series2.active == b.Series2.active &&
+           a.Series2.bars == b.Series2.bars && sameAxis(a.leftAxis, b.leftAxis) &&
+           sameAxis(a.bottomAxis, b.bottomAxis) && a.expectedLine == b.expectedLine &&
+           a.extraCaption == b.extraCaption;
+}
+
+// A label every `step` X values, so that up to about twenty labels show.
+int labelStep(int span) {
+    for (int step : {1, 2, 5, 10, 20, 50, 100, 200, 500})
+        if (span / step <= 20) return step;
+    return 1000;
+}
+
+// Bars wider than this many positions are not drawn: no statistic makes them
+// and the view must not allocate for a broken model.
+constexpr int kMaxPositions = 4000;
+
+}  // namespace
+
+ChartView::ChartView(const ChartModel& model, QWidget* parent)
+    : QChartView(new QChart, parent), m_model(model) {
+    setRenderHint(QPainter::Antialiasing, false);
+    chart()->legend()->hide();
+    chart()->setTitle(QString());
+    chart()->setMargins(QMargins(2, 4, 10, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setBackgroundRoundness(0);
+    refresh();
+}
+
+void ChartView::refresh() {
+    if (m_built && sameContent(m_model, m_shown)) return;
+    rebuild();
+    m_shown = m_model;
+    m_built = true;
+}
+
+void ChartView::rebuild() {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+
+    const std::vector<ChartBar>& bars = m_model.Series2.bars;
+    const bool drawBars = m_model.Series2.active && !bars.empty();
+    // Bars stand at their X: position 0 is the smallest X, gaps stay empty.
+    double firstX = 0, lastX = -1;
+    if (drawBars) {
+        firstX = bars.front().x, lastX = bars.front().x;
+        for (const ChartBar& b : bars) firstX = std::min(firstX, b.x), lastX = std::max(lastX, b.x);
+    }
+    const int positions = drawBars ? std::min(kMaxPositions, int(std::lround(lastX - firstX)) + 1) : 0;
+
+    double dataMax = 0;
+    if (positions > 0) {
+        // Qt Charts has no per-bar colour: one set per colour, stacked, each
+        // holding the bars of its colour and 0 elsewhere.
+        std::map<QRgb, QBarSet*> sets;
+        auto* series = new QStackedBarSeries;
+        series->setBarWidth(0.8);
+        series->setLabelsVisible(false);
+        for (const ChartBar& b : bars) {
+            const int pos = int(std::lround(b.x - firstX));
+            if (pos < 0 || pos >= positions) continue;
+            const QColor col = barColour(b.colour);
+            QBarSet*& set = sets[col.rgb()];
+            if (!set) {
+                set = new QBarSet(col.name());
+                set->setColor(col);
+                set->setBorderColor(col);
+                for (int i = 0; i < positions; ++i) set->append(0);
+            }
+            set->replace(pos, set->at(pos) + b.y);
+            dataMax = std::max(dataMax, b.y);
+        }
+        for (auto& [rgb, set] : sets) series->append(set);
+        c->addSeries(series);
+    }
+
+    QLineSeries* line = nullptr;
+    if (positions > 0 && !m_model.expectedLine.empty()) {
+        line = new QLineSeries;
+        QPen pen(QColor(0, 0, 160));
+        pen.setWidthF(2);
+        pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
+        const auto& e = m_model.expectedLine;
+        const int n = std::min<int>(positions, int(e.size()));
+        line->append(-0.5, e.front());
+        for (int i = 0; i < n; ++i) line->append(i, e[i]), dataMax = std::max(dataMax, e[i]);
+        line->append(positions - 0.5, e[n - 1]);
+        c->addSeries(line);
+    }
+
+    // Bottom axis: X labels at their bars, the caption as title.
+    auto* bottom = new QCategoryAxis;
+    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    bottom->setRange(-0.5, std::max(positions, 1) - 0.5);
+    if (positions > 0) {
+        const int first = int(std::lround(firstX));
+        const int step = labelStep(positions);
+        for (int i = 0; i < positions; ++i)
+            if ((first + i) % step == 0)
+                bottom->append(QString::number(first + i), i);
+    }
+    bottom->setGridLineVisible(false);
+    // The title is rich text: keep the caption's runs of blanks, which are
+    // part of its layout, and start the chance test on a line of its own.
+    auto html = [](const std::string& s) {
+        return QString::fromStdString(s).toHtmlEscaped().replace(' ', QStringLiteral("&nbsp;"));
+    };
+    QString title = html(m_model.bottomAxis.title);
+    if (!m_model.extraCaption.empty()) title += "<br>" + html(m_model.extraCaption);
+    bottom->setTitleText(title);
+    QFont small = bottom->labelsFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    bottom->setLabelsFont(small);
+    // The captions are long (about 90 characters) and the chart is narrow at
+    // its design size; a condensed face keeps them on one line each.
+    QFont titleFont = small;
+    titleFont.setStretch(QFont::SemiCondensed);
+    bottom->setTitleFont(titleFont);
+    c->addAxis(bottom, Qt::AlignBottom);
+
+    // Left axis: fixed as the statistic set it, or chosen from the data.
+    auto* left = new QValueAxis;
+    left->setLabelsFont(small);
+    left->setLabelFormat("%.0f");
+    if (!m_model.leftAxis.automatic) {
+        double lo = m_model.leftAxis.minimum, hi = m_model.leftAxis.maximum;
+        if (hi <= lo) lo -= 1, hi += 1;   // a single value still gets a visible scale
+        left->setRange(lo, hi);
+        // Round tick values (the counts are whole numbers), at most about eight.
+        double step = 1;
+        for (double base = 1; step * 8 < hi - lo; base *= 10)
+            for (double f : {1.0, 2.0, 5.0})
+                if (step * 8 < hi - lo) step = f * base;
+        left->setTickType(QValueAxis::TicksDynamic);
+        left->setTickAnchor(0);
+        left->setTickInterval(step);
+    } else {
+        left->setRange(0, dataMax > 0 ? dataMax : 1);
+        left->applyNiceNumbers();
+    }
+    c->addAxis(left, Qt::AlignLeft);
+
+    for (QAbstractSeries* s : c->series()) {
+        s->attachAxis(bottom);
+        s->attachAxis(left);
+    }
+}
+
+}  // namespace quintaro
