@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
             if (!std::filesystem::exists(tsv)) continue;
             std::map<std::string, std::pair<std::string, std::string>> tr;
             int lineNo = 0;
-            for (const auto& line : splitLines(decodeText(readWholeFile(tsv.string())))) {
+            // The sources are UTF-8 (with or without a byte-order mark).
+            std::string text = readWholeFile(tsv.string());
+            if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+            for (const auto& line : splitLines(text)) {
                 ++lineNo;
                 if (line.empty() || line[0] == '#') continue;
                 std::vector<std::string> f;

@@ -2,6 +2,9 @@
 // navigation by clicks, the language menu, hints, resizing, the error box.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -116,6 +119,36 @@ private slots:
         QTRY_VERIFY(*seen);
         QVERIFY(text.contains("quintaro.dat"));
         QVERIFY(m_w->isVisible());
+    }
+
+    void settingsSurviveARestart() {
+        auto* box = find<QCheckBox>("CheckBox3");
+        QVERIFY(box->isChecked());
+        box->click();
+        find<QSpinBox>("UpDown7")->setValue(120);
+        auto* e = find<QLineEdit>("Edit1");
+        e->setFocus();
+        QTest::keyClicks(e, "17");
+        find<QAction>("Englisch1")->trigger();
+        m_w->resize(m_w->width(), m_w->height() + 100);
+        QTest::qWait(20);
+        const int height = ctl().form1.self().geom.h;
+        QVERIFY(m_w->close());
+        StartOptions o;
+        o.home = m_home.path().toStdString() + "/";
+        o.runUpdate = false;
+        m_w = std::make_unique<MainWindow>(o);
+        installPlatformSeams(m_w->controller());
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->startUp();
+        QVERIFY(!find<QCheckBox>("CheckBox3")->isChecked());
+        QCOMPARE(find<QSpinBox>("UpDown7")->value(), 120);
+        QCOMPARE(ctl().LaufMax, 120000);
+        QCOMPARE(find<QLineEdit>("Edit1")->text(), QStringLiteral("17"));
+        QCOMPARE(ctl().Sprache, 1);
+        QVERIFY(find<QAction>("Englisch1")->isChecked());
+        QCOMPARE(ctl().form1.self().geom.h, height);
     }
 
     void screenshotsOfEveryTab() {

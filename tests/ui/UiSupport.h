@@ -12,8 +12,10 @@
 
 namespace quintaro::uitest {
 
-// Copies land/ and the starter history of the build into a temporary folder.
+// Copies land/ and the starter history of the build into a temporary folder;
+// the settings store goes there too, away from the user's own.
 inline bool fillHome(const QString& home) {
+    qputenv("QUINTARO_REGISTRY", (home + "/settings.reg").toLocal8Bit());
     QDir src(QStringLiteral(QUINTARO_BUILD_DIR "/land"));
     QDir().mkpath(home + "/land");
     for (const QString& f : src.entryList(QDir::Files))

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "app/Settings.h"
 #include "draws/Dates.h"
 
 namespace quintaro {
@@ -29,6 +30,8 @@ StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
     return o;
 }
 
-void installPlatformSeams(MainForm&) {}
+void installPlatformSeams(MainForm& form) {
+    installSettingsStore(form, defaultRegistryPath());
+}
 
 }  // namespace quintaro
