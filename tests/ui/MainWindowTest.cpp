@@ -172,6 +172,15 @@ private slots:
                 shoot(tabs->widget(i)->objectName());
             }
         }
+        for (const char* lang : {"Russisch1", "SCHECHISCH1", "Trkisch1", "Polnisch1", "Englisch1"}) {
+            find<QAction>(lang)->trigger();
+            tabs->setCurrentIndex(2);
+            sub->setCurrentIndex(1);
+            shoot(QString("Statistisch-") + lang);
+            tabs->setCurrentIndex(4);
+            shoot(QString("Datenbank-") + lang);
+        }
+        find<QAction>("Deutsch1")->trigger();
         tabs->setCurrentIndex(0);
         m_w->resize(1280, 800);
         shoot("big");
