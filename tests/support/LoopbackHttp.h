@@ -1,7 +1,8 @@
 #pragma once
 // Loopback networking for tests: a blocking HTTP/1.0 GET with a time-out (the
-// HTTP seam of ScriptedHost), a tiny forwarding proxy, and the stand-in
-// server started as a child process. Everything talks to 127.0.0.1 only.
+// HTTP seam of ScriptedHost), a tiny forwarding proxy, a server with a canned
+// answer, and the stand-in server started as a child process. Everything
+// talks to 127.0.0.1 only.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -304,6 +305,66 @@ private:
         ::close(up);
     }
 
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::string> m_heads;
+};
+
+// A server that answers every request with the same bytes, after `delayMs`
+// (a negative delay: never, the connection stays open and silent). It records
+// each request head. One connection at a time.
+class CannedHttpServer {
+public:
+    explicit CannedHttpServer(std::string answer, int delayMs = 0)
+        : m_answer(std::move(answer)), m_delayMs(delayMs) {
+        m_listen = listenLoopback(m_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CannedHttpServer() {
+        m_stop = true;
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::vector<std::string> heads() {
+        std::lock_guard lock(m_mutex);
+        return m_heads;
+    }
+
+private:
+    void run() {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) continue;
+            std::string head;
+            char ch;
+            const auto deadline = Clock::now() + std::chrono::seconds(5);
+            while (!m_stop && head.find("\r\n\r\n") == std::string::npos) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, msLeft(deadline)) <= 0 || ::recv(c, &ch, 1, 0) != 1) break;
+                head += ch;
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_heads.push_back(head);
+            }
+            const auto answerAt = Clock::now() + std::chrono::milliseconds(m_delayMs < 0 ? 0 : m_delayMs);
+            while (!m_stop && (m_delayMs < 0 || Clock::now() < answerAt))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!m_stop) sendAll(c, m_answer, Clock::now() + std::chrono::seconds(10));
+            ::close(c);
+        }
+    }
+
+    std::string m_answer;
+    int m_delayMs;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
