@@ -41,12 +41,6 @@ int sheetRowOfField(const std::string& name) {
     return 0;
 }
 
-int sheetRowStartingAt(int first) {
-    for (int r = 0; r < kSheetRowCount; ++r)
-        if (kSheet[r].first == first) return r + 1;
-    return 0;
-}
-
 std::array<std::string, kRowFields> SheetRow::texts() const {
     std::array<std::string, kRowFields> t;
     for (int i = 0; i < kRowFields; ++i) t[i] = fields[i]->text;

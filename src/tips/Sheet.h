@@ -46,8 +46,6 @@ std::string sheetFieldName(int row, int column);
 std::string pickButtonName(int row);   // "Tipp<row>Edit"
 // The row (1..12) a number field belongs to, 0 for any other control.
 int sheetRowOfField(const std::string& name);
-// The row (1..12) whose first field is Edit<first>, 0 when none.
-int sheetRowStartingAt(int first);
 
 // A row's lock is the font colour of its label: red locks, anything else
 // (the window-text colour, or the design default) is free.
