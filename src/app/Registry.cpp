@@ -19,6 +19,12 @@ namespace {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string lowerName(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -282,9 +288,8 @@ void makeFolders(const std::string& folder) {
 // ---------------------------------------------------------------------------
 
 const RegValue* RegKey::find(std::string_view name) const {
-    for (const auto& [n, v] : m_values)
-        if (sameName(n, name)) return &v;
-    return nullptr;
+    auto it = m_index.find(lowerName(name));
+    return it == m_index.end() ? nullptr : &m_values[it->second].second;
 }
 
 RegRead<std::int32_t> RegKey::readInt(std::string_view name) const {
@@ -314,11 +319,10 @@ RegRead<std::string> RegKey::readBinary(std::string_view name) const {
 }
 
 void RegKey::set(std::string_view name, RegValue v) {
-    for (auto& [n, old] : m_values) {
-        if (sameName(n, name)) {
-            old = std::move(v);
-            return;
-        }
+    auto [it, added] = m_index.try_emplace(lowerName(name), m_values.size());
+    if (!added) {
+        m_values[it->second].second = std::move(v);
+        return;
     }
     m_values.emplace_back(std::string(name), std::move(v));
 }
@@ -347,13 +351,12 @@ void RegKey::writeBinary(std::string_view name, std::string bytes) {
 }
 
 bool RegKey::remove(std::string_view name) {
-    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
-        if (sameName(it->first, name)) {
-            m_values.erase(it);
-            return true;
-        }
-    }
-    return false;
+    auto it = m_index.find(lowerName(name));
+    if (it == m_index.end()) return false;
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(it->second));
+    m_index.clear();
+    for (std::size_t i = 0; i < m_values.size(); ++i) m_index[lowerName(m_values[i].first)] = i;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, RegValue>> m_values;
+    std::unordered_map<std::string, std::size_t> m_index;   // lower-case name -> place
 };
 
 class Registry {
