@@ -224,7 +224,7 @@ void buildForm1(Form& form) {
     for (int i = 0; i < 3; ++i) {
         const int y = 44 + 24 * i;
         b.add(Kind::CheckBox, groups[i].box, "TabSheet8", {8, y, 340, 17}).caption(groups[i].caption);
-        b.add(Kind::CheckBox, groups[i].rare, "TabSheet8", {356, y, 90, 17}).caption("seltensten");
+        b.add(Kind::CheckBox, groups[i].rare, "TabSheet8", {356, y, 136, 17}).caption("seltensten");
         b.add(Kind::SpeedButton, groups[i].button, "TabSheet8", {500, y - 3, 22, 22})
             .hint("Zeigt die Grafik zu dieser Einstellung");
     }
@@ -369,7 +369,7 @@ void buildForm1(Form& form) {
             .checked();
         b.spin(limits[i].edit, limits[i].updown, "GroupBox2", 400, y - 2, 30, 0, 5, limits[i].pos);
     }
-    b.add(Kind::Label, "Label132", "GroupBox2", {440, 160, 86, 14}).caption("(drittletzte)");
+    b.add(Kind::Label, "Label132", "GroupBox2", {452, 160, 74, 14}).caption("(drittletzte)");
     b.add(Kind::CheckBox, "CheckBox17", "GroupBox2", {10, 190, 510, 17})
         .caption("Jolly und SuperStar bei der Berechnung der Übereinstimmungen berücksichtigen")
         .checked();

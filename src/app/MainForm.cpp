@@ -178,7 +178,7 @@ void MainForm::FormShow(const StartOptions& o) {
         m_host->closeMainWindow();
     }
     // 12
-    form6.self().position = 90;   // MaxZahl of the picker
+    picker.MaxZahl = 90;
 }
 
 void MainForm::FormClose() {

@@ -56,9 +56,14 @@ bool evaluateRow(MainForm& m, SheetRow& row) {
     row.hit->geom.y = row.fields[0]->geom.y;
     row.qs->geom.y = row.fields[0]->geom.y;
     // 2-3: the numbers and their cross sum.
-    std::optional<std::array<int, kRowFields>> read = row.numbers();
-    if (!read) return false;
-    std::array<int, kRowFields> a = *read;
+    // Whole numbers 0..90: the generator marks a row it could not fill with
+    // six "0", which is evaluated like any row (cross sum 0, no hits).
+    std::array<int, kRowFields> a{};
+    for (int i = 0; i < kRowFields; ++i) {
+        auto n = wholeNumber(row.fields[i]->text);
+        if (!n || *n < 0 || *n > 90) return false;
+        a[i] = *n;
+    }
     int sum = 0;
     for (int x : a) sum += x;
     row.qs->caption = std::to_string(sum);

@@ -123,7 +123,7 @@ TEST(Komplettcheck, IncompleteRowIsNeutralAndUncounted) {
     s.fill(2, {"3", "14", "27", "45", "61", "88"});
     s.m.Komplettcheck();
     ASSERT_EQ(s.colours(2)[0], L);
-    for (const char* bad : {"", "x", "0", "91"}) {
+    for (const char* bad : {"", "x", "-1", "91"}) {
         s.fill(2, {"61", "3", bad, "45", "14", "27"});
         s.m.Komplettcheck();
         EXPECT_EQ(s.texts(2), (T6{"61", "3", bad, "45", "14", "27"})) << bad;   // not sorted
@@ -132,6 +132,17 @@ TEST(Komplettcheck, IncompleteRowIsNeutralAndUncounted) {
         EXPECT_EQ(s.row(2).qs->caption, "") << bad;
         for (auto& st : s.m.Statistik) EXPECT_EQ(st[0] + st[1], 0) << bad;
     }
+}
+
+// A row the generator could not fill shows six "0": it is evaluated, with a
+// cross sum of 0 and 0 hits, and counts in Statistik[0].
+TEST(Komplettcheck, UnfilledRowOfZerosShowsZeroHitsAndCrossSum) {
+    Sheet s;
+    s.fill(5, {"0", "0", "0", "0", "0", "0"});
+    s.m.Komplettcheck();
+    EXPECT_EQ(s.row(5).qs->caption, "0");
+    EXPECT_EQ(s.row(5).hit->caption, "0");
+    EXPECT_EQ(s.m.Statistik[0][0], 1);
 }
 
 TEST(Komplettcheck, DuplicateNumbersInARowAreAccepted) {

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/ui/Platform.h"
+#include "stats/ui/ChartView.h"
 
 namespace quintaro {
 
@@ -44,6 +45,10 @@ QString qtFilter(const std::string& f) {
 MainWindow::MainWindow(StartOptions options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)), m_ctl(std::make_unique<MainForm>(*this)) {
     setObjectName("Form1");
+    FormView::chartFactory = [](MainForm& m, QWidget* p) -> QWidget* { return new ChartView(m.Chart1, p); };
+    FormView::chartRefresh = [](QWidget* w) {
+        if (auto* chart = dynamic_cast<ChartView*>(w)) chart->refresh();
+    };
     m_central = new QWidget(this);
     m_central->setObjectName("Form1Client");
     setCentralWidget(m_central);
