@@ -19,10 +19,6 @@ void registerAppHandlers(MainForm& f) {
     f.bind("Form1", "Schlieen1", Event::Click, [](MainForm& m, Control&) { m.host().closeMainWindow(); });
     for (const char* n : {"Panel2", "Label43", "Panel5", "Label44"})
         f.bind("Form1", n, Event::Click, [](MainForm& m, Control&) { m.Label43Click(); });
-    f.bind("Form1", "Aktualisieren1", Event::Click,
-           [](MainForm& m, Control&) { m.dispatch("Form1", "BitBtn1", Event::Click); });
-    f.bind("Form1", "Berechnen1", Event::Click,
-           [](MainForm& m, Control&) { m.dispatch("Form1", "BitBtn4", Event::Click); });
 
     // Hint handlers: the control's hint goes to panel 1 of the status bar.
     hints(f, {"Label28", "Label30", "Label31", "Label32", "Label33", "Label34", "Label46", "Label48",

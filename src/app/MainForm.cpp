@@ -44,6 +44,23 @@ void MainForm::registerHandlers() {
     registerStatsHandlers(*this);
     registerTipsHandlers(*this);
     registerOutputHandlers(*this);
+    // The menu's commands are the buttons' commands.
+    if (hasHandler("Form1", "BitBtn1", Event::Click))
+        bind("Form1", "Aktualisieren1", Event::Click,
+             [](MainForm& m, Control&) { m.dispatch("Form1", "BitBtn1", Event::Click); });
+    if (hasHandler("Form1", "BitBtn4", Event::Click))
+        bind("Form1", "Berechnen1", Event::Click,
+             [](MainForm& m, Control&) { m.dispatch("Form1", "BitBtn4", Event::Click); });
+    // A visible button or menu item without a command stays greyed.
+    for (Control& c : form1.controls()) {
+        const bool command = c.kind == Kind::Button || c.kind == Kind::BitBtn || c.kind == Kind::SpeedButton ||
+                             (c.kind == Kind::MenuItem && c.parent == "MainMenu1" &&
+                              c.name != "SpracheLanguageLangue1");
+        bool shown = c.visible;
+        for (const Control* p = form1.find(c.parent); p && shown; p = form1.find(p->parent))
+            shown = p->visible && p->tabVisible;
+        if (command && shown && !hasHandler("Form1", c.name, Event::Click)) c.enabled = false;
+    }
 }
 
 void MainForm::bind(const std::string& window, const std::string& control, Event e, Handler h) {

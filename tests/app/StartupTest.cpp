@@ -106,3 +106,17 @@ TEST(Resize, ScalesThePageControlByTheHeightRatio) {
     EXPECT_EQ(m.StatusBar1.geom, status);   // outside the page control
     EXPECT_EQ(m.Groesse, 2 * 454);
 }
+
+TEST(Commands, EveryEnabledButtonHasACommandAndTheMenuFollowsTheButtons) {
+    test::ScriptedHost host;
+    MainForm m(host);
+    for (const Control& c : m.form1.controls()) {
+        if (c.kind != Kind::Button && c.kind != Kind::BitBtn && c.kind != Kind::SpeedButton) continue;
+        if (!c.visible || c.parent == "TabSheet2") continue;   // never shown
+        EXPECT_EQ(c.enabled, m.hasHandler("Form1", c.name, Event::Click)) << c.name;
+    }
+    EXPECT_EQ(m.form1["Aktualisieren1"].enabled, m.form1["BitBtn1"].enabled);
+    EXPECT_EQ(m.form1["Berechnen1"].enabled, m.form1["BitBtn4"].enabled);
+    EXPECT_TRUE(m.form1["Schlieen1"].enabled);
+    EXPECT_TRUE(m.form1["SpeedButton6"].enabled);
+}
