@@ -139,6 +139,7 @@ void ChartView::rebuild() {
                 bottom->append(QString::number(first + i), i);
     }
     bottom->setGridLineVisible(false);
+    bottom->setTruncateLabels(false);
     // The title is rich text: keep the caption's runs of blanks, which are
     // part of its layout, and start the chance test on a line of its own.
     auto html = [](const std::string& s) {
