@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 
 #include "app/MainForm.h"
 
@@ -20,16 +19,15 @@ const double kWednesdayRuleEnd = encodeDate(1986, 6, 4);
 bool droppedByWednesdayRule(double day) { return day < kWednesdayRuleEnd && weekday(day) == 3; }
 
 // The value of an entry field: its edit's text when that is a whole number
-// within the spinner's range, else the spinner's position; nullopt when the
-// field was left empty.
-std::optional<int> fieldValue(const Control& edit, const Control& upDown) {
+// within the spinner's range, else the spinner's position (what the spin box
+// shows).
+int fieldValue(const Control& edit, const Control& upDown) {
     std::string t = edit.text;
     while (!t.empty() && t.back() == ' ') t.pop_back();
     while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    if (t.empty()) return std::nullopt;
     int v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec == std::errc() && p == t.data() + t.size() && v >= upDown.min && v <= upDown.max) return v;
+    if (!t.empty() && ec == std::errc() && p == t.data() + t.size() && v >= upDown.min && v <= upDown.max) return v;
     return std::clamp(upDown.position, upDown.min, upDown.max);
 }
 
@@ -45,7 +43,8 @@ void MainForm::BitBtn8Click() {
         located = &z;
         if (wholeDay(z.Datum) == wanted) break;
     }
-    // An empty file has nothing to preset from: today's date, empty fields.
+    // An empty file has nothing to preset from: today's date, empty edits
+    // (their spinners at the lowest value).
     aktDatum = located ? located->Datum : today();
 
     form3["DateTimePicker1"].date = wholeDay(aktDatum);
@@ -66,43 +65,33 @@ void MainForm::BitBtn8Click() {
     if (host().showModal("Form3") == ModalResult::Ok) {
         TZiehung neu;
         neu.Datum = wholeDay(form3["DateTimePicker1"].date);
-        bool complete = true;
-        for (int i = 1; i <= 8; ++i) {
-            auto v = fieldValue(form3["Edit" + std::to_string(i)], form3["UpDown" + std::to_string(i)]);
-            if (!v) complete = false;
-            else neu.Zahlen[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(*v);
-        }
-        if (!complete) {
-            // Storing numbers nobody entered would put a draw into the history
-            // that never took place.
-            host().messageBox("Die Ziehung wurde nicht gespeichert: bitte alle acht Zahlen eingeben.",
-                              "Quintaro", Buttons::Ok);
-        } else {
-            // Main numbers ascending; the Jolly and the SuperStar keep their places.
-            for (std::size_t i = 0; i < 6; ++i)
-                for (std::size_t j = i; j < 6; ++j)
-                    if (neu.Zahlen[j] < neu.Zahlen[i]) std::swap(neu.Zahlen[i], neu.Zahlen[j]);
+        for (int i = 1; i <= 8; ++i)
+            neu.Zahlen[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(
+                fieldValue(form3["Edit" + std::to_string(i)], form3["UpDown" + std::to_string(i)]));
+        // Main numbers ascending; the Jolly and the SuperStar keep their places.
+        for (std::size_t i = 0; i < 6; ++i)
+            for (std::size_t j = i; j < 6; ++j)
+                if (neu.Zahlen[j] < neu.Zahlen[i]) std::swap(neu.Zahlen[i], neu.Zahlen[j]);
 
-            if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
-                DrawFile::append(drawFilePath(), neu);
-            } else {
-                std::vector<TZiehung> out;
-                out.reserve(draws.size() + 1);
-                bool written = false;
-                for (const auto& r : draws) {
-                    const double d = wholeDay(r.Datum);
-                    if (droppedByWednesdayRule(d)) continue;
-                    if (d >= neu.Datum && !written) {
-                        out.push_back(neu);
-                        written = true;
-                    }
-                    if (d != neu.Datum) out.push_back(r);
+        if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
+            DrawFile::append(drawFilePath(), neu);
+        } else {
+            std::vector<TZiehung> out;
+            out.reserve(draws.size() + 1);
+            bool written = false;
+            for (const auto& r : draws) {
+                const double d = wholeDay(r.Datum);
+                if (droppedByWednesdayRule(d)) continue;
+                if (d >= neu.Datum && !written) {
+                    out.push_back(neu);
+                    written = true;
                 }
-                // Every later record may have been one the Wednesday rule
-                // dropped; the new draw still belongs into the file.
-                if (!written) out.push_back(neu);
-                DrawFile::rewrite(drawFilePath(), out, drawFilePath() + "~");
+                if (d != neu.Datum) out.push_back(r);
             }
+            // Every later record may have been one the Wednesday rule dropped;
+            // the new draw still belongs into the file.
+            if (!written) out.push_back(neu);
+            DrawFile::rewrite(drawFilePath(), out, drawFilePath() + "~");
         }
     }
 

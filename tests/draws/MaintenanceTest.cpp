@@ -43,6 +43,7 @@ const TZiehung k23 = draw(may(23), {21, 22, 23, 24, 25, 26, 27, 28});
 struct Dialog {
     double date = 0;
     std::array<std::string, 8> texts;
+    std::array<int, 8> positions{};
 };
 
 struct Maint {
@@ -68,7 +69,10 @@ struct Maint {
         host.modal["Form3"] = [this, date, texts, result] {
             Dialog shown;
             shown.date = m.form3["DateTimePicker1"].date;
-            for (int i = 0; i < 8; ++i) shown.texts[static_cast<std::size_t>(i)] = m.form3["Edit" + std::to_string(i + 1)].text;
+            for (int i = 0; i < 8; ++i) {
+                shown.texts[static_cast<std::size_t>(i)] = m.form3["Edit" + std::to_string(i + 1)].text;
+                shown.positions[static_cast<std::size_t>(i)] = m.form3["UpDown" + std::to_string(i + 1)].position;
+            }
             presets.push_back(shown);
             m.form3["DateTimePicker1"].date = date;
             for (int i = 0; i < 8; ++i) {
@@ -151,18 +155,29 @@ TEST(DrawEntry, DialogIsPresetFromTheLocatedDrawAndAbortChangesNothing) {
     EXPECT_EQ(t.m.Datum1, may(23));
 }
 
-TEST(DrawEntry, EmptyFileOpensTodayWithEmptyFieldsAndStoresOnlyAWholeDraw) {
+TEST(DrawEntry, EmptyFileOpensTodayWithEmptyFields) {
     Maint t({});
-    t.enter(may(24), {"", "", "", "", "", "", "", ""});   // OK without entering anything
+    t.enter(may(24), {"9", "8", "7", "6", "5", "4", "3", ""});   // the SuperStar left as shown
     ASSERT_EQ(t.presets.size(), 1u);
     EXPECT_EQ(t.presets[0].date, t.m.today());
     EXPECT_EQ(t.presets[0].texts, (std::array<std::string, 8>{}));
-    EXPECT_EQ(t.host.messages.size(), 1u);
-    EXPECT_TRUE(t.file().empty());
-
-    t.enter(may(24), {"9", "8", "7", "6", "5", "4", "3", "0"});
+    EXPECT_EQ(t.presets[0].positions, (std::array<int, 8>{1, 1, 1, 1, 1, 1, 1, 0}));   // what the spinners show
     EXPECT_EQ(t.file(), (std::vector<TZiehung>{draw(may(24), {4, 5, 6, 7, 8, 9, 3, 0})}));
     EXPECT_EQ(t.m.Datum1, may(24));
+}
+
+TEST(DrawEntry, FieldTextWinsOverASpinnerThatWasNotUpdated) {
+    Maint t({k19});
+    t.host.modal["Form3"] = [&] {
+        t.m.form3["Edit1"].text = "44";            // typed; the spinner still shows the preset
+        t.m.form3["Edit2"].text = "abc";           // unreadable: the spinner's value counts
+        t.m.form3["UpDown2"].position = 33;
+        t.m.form3["Edit3"].text = "95";            // out of range: the spinner's value counts
+        return ModalResult::Ok;
+    };
+    t.show(may(19));
+    t.m.dispatch("Form1", "BitBtn8", Event::Click);
+    EXPECT_EQ(t.file(), (std::vector<TZiehung>{draw(may(19), {23, 33, 34, 44, 45, 56, 67, 78})}));
 }
 
 TEST(DrawEntry, WednesdayRuleAppliesOnlyWhenTheFileIsRewritten) {

@@ -88,7 +88,10 @@ struct Update {
     void expectIdle() {
         EXPECT_TRUE(m.form1["BitBtn1"].enabled);
         EXPECT_TRUE(m.form1["SpeedButton10"].enabled);
-        EXPECT_TRUE(m.form1["Button1"].enabled);
+        // Each request disables Button1 and enables it again.
+        if (!requests.empty()) {
+            EXPECT_TRUE(m.form1["Button1"].enabled);
+        }
         EXPECT_FALSE(m.form1["SpeedButton8"].visible);
         EXPECT_EQ(m.Label35.caption, m.Label29.caption);
     }
@@ -102,19 +105,19 @@ TEST(DrawServiceLine, ReadsSevenCommaFieldsAndASemicolonField) {
     struct Case {
         std::string line;
         bool ok;
-        std::array<int, 8> numbers;
+        std::array<int, 8> numbers;   // when readable
         std::string rest;
     } cases[] = {
         {"4202,14,29,34,57,59,69,20,16;", true, {14, 29, 34, 57, 59, 69, 20, 16}, ""},
         {"x,5,6,7,8,9,10,5,6; trailing text", true, {5, 6, 7, 8, 9, 10, 5, 6}, " trailing text"},
         {"x,1,2,3,4,5,6,7,0;", true, {1, 2, 3, 4, 5, 6, 7, 0}, ""},
-        {"x,1,2,3,4,5,6,7,8", false, {1, 2, 3, 4, 5, 6, 7, 0}, "8"},               // no semicolon
-        {"x,1,2,abc,4,5,6,7,8;", false, {1, 2, 0, 0, 0, 0, 0, 0}, "abc,4,5,6,7,8;"},
-        {"x,1,2,3,4,5,300,7,8;", false, {1, 2, 3, 4, 5, 0, 0, 0}, "300,7,8;"},     // above 90
-        {"x,1,2,3,4,5,6,0,8;", false, {1, 2, 3, 4, 5, 6, 0, 0}, "0,8;"},          // Jolly 0
-        {"x,1,2,3,4,5,6,7,91;", false, {1, 2, 3, 4, 5, 6, 7, 0}, "91;"},
-        {"x,1,2,3,4,5,6,7,-1;", false, {1, 2, 3, 4, 5, 6, 7, 0}, "-1;"},
-        {"x,1, 2,3,4,5,6,7,8;", false, {1, 0, 0, 0, 0, 0, 0, 0}, " 2,3,4,5,6,7,8;"},
+        {"x,1,2,3,4,5,6,7,8", false, {}, "8"},               // no semicolon
+        {"x,1,2,abc,4,5,6,7,8;", false, {}, "abc,4,5,6,7,8;"},
+        {"x,1,2,3,4,5,300,7,8;", false, {}, "300,7,8;"},     // above 90
+        {"x,1,2,3,4,5,6,0,8;", false, {}, "0,8;"},          // Jolly 0
+        {"x,1,2,3,4,5,6,7,91;", false, {}, "91;"},
+        {"x,1,2,3,4,5,6,7,-1;", false, {}, "-1;"},
+        {"x,1, 2,3,4,5,6,7,8;", false, {}, " 2,3,4,5,6,7,8;"},
         {"Mitteilung: Wartung", false, {}, "Mitteilung: Wartung"},                 // no comma: whole
         {"Mitteilung: Wartung, bitte warten", false, {}, " bitte warten"},
         {"", false, {}, ""},
