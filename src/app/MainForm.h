@@ -27,6 +27,7 @@ namespace quintaro {
 enum class Event { Click, Change, Exit, MouseMove, RightClick, MouseUp, Timer, Close };
 
 class MainForm;
+class DrawHistory;   // tips: the draws of a running calculation (tips/RowTests.h)
 using Handler = std::function<void(MainForm&, Control& sender)>;
 
 // Start-up options that the platform layer decides.
@@ -209,6 +210,25 @@ public:
     void Edit80Change();
     void Edit80Exit();
     void UpDown8Click();
+
+    // tips: the tip calculation (src/tips/Generator.cpp, NumberList.cpp,
+    // RowTests.cpp, LuckyNumber.cpp)
+    void Label28Click();          // "Tipps &berechnen"; pressed during a run: the stop request
+    void UpDown7Changing();       // LaufMax follows the budget spinner
+    void SpeedButton13Click();    // lucky number: the seed of the random source
+    void UpDown3MouseDown();      // spinner couplings of the row tests
+    void UpDown9MouseUp();
+    void UpDown15MouseDown();
+    void UpDown15MouseUp();
+    void UpDown16MouseDown();
+    void UpDown16MouseUp();
+    // History tests of a row; true when no draw would have given it too many hits.
+    bool dreierodervierer(int Tipp1, int tipp2, int tipp3, int tipp4, int tipp5, int tipp6,
+                          int MaxTreffer, int Ziehzahl);
+    bool Secheroderfuenfer(int Tipp1, int tipp2, int tipp3, int tipp4, int tipp5, int tipp6);
+    std::shared_ptr<DrawHistory> tipHistory;   // held while a calculation runs
+    bool tipRunning = false;                   // a calculation is under way
+    bool tipStopRequested = false;             // its button was pressed again
 
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up

@@ -50,6 +50,23 @@ void registerTipsHandlers(MainForm& f) {
     f.bind("Form6", "SpeedButton1", Event::Click, [](MainForm& m, Control&) { m.picker.SpeedButton1Click(); });
     f.bind("Form6", "SpeedButton2", Event::Click, [](MainForm& m, Control&) { m.picker.SpeedButton2Click(); });
     f.bind("Form6", "Form6", Event::Close, [](MainForm& m, Control&) { m.picker.FormClose(); });
+
+    // The tip calculation: its button (the menu item "&Berechnen" clicks it),
+    // the budget spinner, the lucky number, and the spinner couplings of the
+    // row tests (the window layer reports a user's spinner step as a change).
+    f.bind("Form1", "BitBtn4", Event::Click, [](MainForm& m, Control&) { m.Label28Click(); });
+    f.bind("Form1", "UpDown7", Event::Change, [](MainForm& m, Control&) { m.UpDown7Changing(); });
+    f.bind("Form1", "SpeedButton13", Event::Click, [](MainForm& m, Control&) { m.SpeedButton13Click(); });
+    f.bind("Form1", "UpDown3", Event::Change, [](MainForm& m, Control&) { m.UpDown3MouseDown(); });
+    f.bind("Form1", "UpDown9", Event::Change, [](MainForm& m, Control&) { m.UpDown9MouseUp(); });
+    f.bind("Form1", "UpDown15", Event::Change, [](MainForm& m, Control&) {
+        m.UpDown15MouseDown();
+        m.UpDown15MouseUp();
+    });
+    f.bind("Form1", "UpDown16", Event::Change, [](MainForm& m, Control&) {
+        m.UpDown16MouseDown();
+        m.UpDown16MouseUp();
+    });
 }
 
 }  // namespace quintaro

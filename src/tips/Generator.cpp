@@ -1,0 +1,312 @@
+// The command "Tipps &berechnen": fills every unlocked row of the sheet, up
+// to the row count, with a candidate drawn from the `Zahlenliste` that passes
+// the row tests. The budget counts candidates over the whole sheet; near its
+// end some limits are loosened. The command keeps the window alive while it
+// runs, and its own button, pressed again, stops it.
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "tips/NumberList.h"
+#include "tips/RowTests.h"
+#include "tips/Sheet.h"
+
+namespace quintaro {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Decides when the window gets its turn: every few milliseconds of work, and
+// never less than four times as long as the window itself took last time, so
+// a slow repaint cannot eat the run. The clock is read every few candidates.
+class Pacer {
+public:
+    bool due() {
+        if (++m_calls % 8 != 0 && m_started) return false;
+        m_started = true;
+        return Clock::now() >= m_next;
+    }
+    template <class F>
+    void pump(F&& f) {
+        const auto t0 = Clock::now();
+        f();
+        const auto t1 = Clock::now();
+        m_next = t1 + std::max<Clock::duration>(std::chrono::milliseconds(8), 4 * (t1 - t0));
+    }
+
+private:
+    unsigned m_calls = 0;
+    bool m_started = false;
+    Clock::time_point m_next{};
+};
+
+void setSpinner(MainForm& m, Control& ud, int position) {
+    ud.position = std::clamp(position, std::min(ud.min, ud.max), std::max(ud.min, ud.max));
+    if (Control* e = m.form1.find(ud.associate)) e->text = std::to_string(ud.position);
+}
+
+class TipCalculation {
+public:
+    explicit TipCalculation(MainForm& m)
+        : m(m), CheckBox8(m.form1["CheckBox8"]), UpDown4(m.form1["UpDown4"]), UpDown5(m.form1["UpDown5"]),
+          UpDown6(m.form1["UpDown6"]) {}
+    // An error that escapes the run still leaves the program usable: the
+    // button, the ready flag and the loosened limits are put back.
+    ~TipCalculation() {
+        if (m_open) restore();
+    }
+    TipCalculation(const TipCalculation&) = delete;
+    TipCalculation& operator=(const TipCalculation&) = delete;
+
+    void run();
+
+private:
+    bool running() const { return m.BitBtn4.caption == m.Memo2[16] && !m.tipStopRequested; }
+    void restoreLimits() {
+        CheckBox8.checked = m_savedCheckBox8;
+        setSpinner(m, UpDown4, m_savedUpDown4);
+        setSpinner(m, UpDown5, m_savedUpDown5);
+        setSpinner(m, UpDown6, m_savedUpDown6);
+    }
+    void restore() {
+        m_open = false;
+        if (m_tester) m_tester->flush();
+        m.sortieren = true;
+        m.host().setBusyCursor(false);
+        restoreLimits();
+        m.BitBtn4.caption = m_savedCaption;
+        m.Berechnunglaeuft = false;
+        m.tipRunning = false;
+        m.tipHistory.reset();
+    }
+    // The end of a run (also after a stop request or a row that cannot be used).
+    void finish(const std::string& statusText) {
+        if (m_tester) m_tester->flush();
+        m_open = false;
+        m.sortieren = true;
+        m.host().setBusyCursor(false);
+        m.setStatus(1, statusText);
+        restoreLimits();
+        m.BitBtn4.caption = m_savedCaption;
+        m.tipRunning = false;
+        m.tipHistory.reset();
+        m_open = true;   // the evaluation below may still fail
+        m.SpeedButton5Click();
+        m.Komplettcheck();
+        m.Berechnunglaeuft = false;
+        m_open = false;
+    }
+    bool row(int k);
+    void attempt(int k);
+    // The window's turn; the scratch fields of the scans are written first.
+    void pump() {
+        if (m_tester) m_tester->flush();
+        m_pacer.pump([&] { m.host().processMessages(); });
+    }
+    std::string statusLine(int k) const;
+
+    MainForm& m;
+    Control &CheckBox8, &UpDown4, &UpDown5, &UpDown6;
+    std::string m_savedCaption;
+    bool m_savedCheckBox8 = false;
+    int m_savedUpDown4 = 0, m_savedUpDown5 = 0, m_savedUpDown6 = 0;
+    bool m_open = false;
+
+    RecentDraws m_recent;
+    Zahlenliste m_list;
+    std::unique_ptr<RowTester> m_tester;
+    std::array<Reihe, 12> m_done{};
+    int m_R = 0;
+    Reihe m_cand{};
+    int m_fill = 1;
+    int m_crossSum = 0;
+    bool m_canFill = false;
+    std::int32_t m_attempts = 0;
+    Pacer m_pacer;
+};
+
+std::string TipCalculation::statusLine(int k) const {
+    const char* q = k == 3 ? "    QS: " : (k == 2 || k == 4) ? "   QS: " : "  QS: ";
+    const Reihe& c = m_cand;
+    return std::to_string(k) + "." + m.Memo2[24] + ":  " + std::to_string(c[0]) + " " + std::to_string(c[1]) +
+           "  " + std::to_string(c[2]) + "  " + std::to_string(c[3]) + "  " + std::to_string(c[4]) + "  " +
+           std::to_string(c[5]) + q + std::to_string(m_crossSum);
+}
+
+void TipCalculation::attempt(int k) {
+    ++m_attempts;
+    // The forced pair is given up half-way through the budget; from row 3 on
+    // the history and draw limits loosen near its end.
+    const std::int32_t laufMax = m.LaufMax;
+    if (2 * static_cast<std::int64_t>(m_attempts) == laufMax) CheckBox8.checked = false;
+    if (k >= 3) {
+        if (m_attempts == laufMax - 20000) setSpinner(m, UpDown6, 6);
+        if (m_attempts == laufMax - 10000) {
+            setSpinner(m, UpDown5, 2);
+            setSpinner(m, UpDown4, 1);
+        }
+        if (m_attempts == laufMax - 5000) {
+            setSpinner(m, UpDown5, 3);
+            setSpinner(m, UpDown4, 2);
+        }
+    }
+    // Six different numbers from the list; a blank entry or a repeat costs a draw.
+    const auto upper = static_cast<std::uint32_t>(m_list.E + 1);
+    while (m_cand[5] == 0) {
+        const int v = m_list.entries[m.random.random(upper)];
+        m_cand[static_cast<std::size_t>(m_fill - 1)] = v;
+        for (int j = 0; j < m_fill - 1; ++j)
+            if (m_cand[static_cast<std::size_t>(j)] == v) m_cand[static_cast<std::size_t>(m_fill - 1)] = 0;
+        if (m_cand[static_cast<std::size_t>(m_fill - 1)] != 0) ++m_fill;
+    }
+    m_crossSum = 0;
+    for (int x : m_cand) m_crossSum += x;
+    for (int i = 0; i < 6; ++i)
+        for (int j = i; j < 6; ++j)
+            if (m_cand[j] < m_cand[i]) std::swap(m_cand[i], m_cand[j]);
+    // The status line and the window's turn, by time rather than per candidate.
+    if (m_pacer.due()) {
+        m.setStatus(1, statusLine(k));
+        pump();
+    }
+    if (!m_tester->test(m_cand, m_crossSum, m_done, m_R)) {
+        m_cand = {};
+        m_fill = 1;
+    }
+}
+
+bool TipCalculation::row(int k) {
+    SheetRow r = sheetRow(m.form1, k);
+    if (r.locked()) {
+        for (int i = 0; i < 6; ++i) {
+            const auto n = wholeNumber(r.fields[static_cast<std::size_t>(i)]->text);
+            if (!n) return false;
+            m_cand[static_cast<std::size_t>(i)] = *n;
+        }
+    } else {
+        // A list that cannot give six different numbers never starts a candidate.
+        if (m_canFill && m_attempts < m.LaufMax && m_R < m.UpDown8.position)
+            while (m_fill < 7 && m_attempts < m.LaufMax && running()) attempt(k);
+        if (m_attempts >= m.LaufMax) m_cand = {};
+        std::sort(m_cand.begin(), m_cand.end());
+        int sum = 0;
+        for (int x : m_cand) sum += x;
+        r.qs->caption = std::to_string(sum);
+    }
+    // Written as they are: an unfilled row shows "0" six times.
+    for (int i = 0; i < 6; ++i) r.fields[static_cast<std::size_t>(i)]->text = std::to_string(m_cand[static_cast<std::size_t>(i)]);
+    m_R = k;
+    m_done[static_cast<std::size_t>(k - 1)] = m_cand;
+    pump();
+    m_cand = {};
+    m_fill = 1;
+    return true;
+}
+
+void TipCalculation::run() {
+    // 2: start.
+    m_savedCaption = m.BitBtn4.caption;
+    m.BitBtn4.caption = m.Memo2[16];
+    m.tipRunning = true;
+    m.tipStopRequested = false;
+    m_open = true;
+    m.sortieren = false;
+    m.LaufMax = m.UpDown7.position * 1000;
+    m_savedCheckBox8 = CheckBox8.checked;
+    m_savedUpDown4 = UpDown4.position;
+    m_savedUpDown5 = UpDown5.position;
+    m_savedUpDown6 = UpDown6.position;
+    m.host().setBusyCursor(true);
+    const double date = m.DateTimePicker1.date;
+
+    // 3: the last three draws, then the current draw of the chosen date again.
+    auto copyDraw = [&](int d) {
+        for (int i = 0; i < 8; ++i) m_recent.draw[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = m.Zahl[static_cast<std::size_t>(i + 1)];
+    };
+    m.SpeedButton5Click();
+    copyDraw(0);
+    m.SpeedButton6Click();
+    copyDraw(1);
+    m.SpeedButton6Click();
+    copyDraw(2);
+    MainForm::setPickerDate(m.DateTimePicker1, date);
+    m.SpeedButton5Click();
+
+    // 4-5
+    m.SpeedButton11Click();
+    m_done = {};
+    m_R = 0;
+
+    // 6: the list; closing its review otherwise ends the command here.
+    if (buildZahlenliste(m, m_recent, m_list) == ListOutcome::Cancelled) {
+        restore();
+        return;
+    }
+    m.tipHistory = std::make_shared<DrawHistory>(m.readDraws());
+    m_tester = std::make_unique<RowTester>(m, m.tipHistory, m_recent);
+
+    // A list with fewer than six different numbers can never fill a row.
+    const int distinct = m_list.distinctNumbers();
+    m_canFill = distinct >= 6;
+    if (distinct < 6) {
+        bool rowToCompute = false;
+        for (int k = 1; k <= std::min(12, m.UpDown8.position); ++k)
+            rowToCompute = rowToCompute || !sheetRow(m.form1, k).locked();
+        if (rowToCompute) {
+            const std::string text =
+                "Es wurden keine Tipps berechnet: die Liste der Zahlen enthält nur " + std::to_string(distinct) +
+                " verschiedene Zahlen, für einen Tipp werden sechs gebraucht. Wählen Sie weitere bevorzugte "
+                "Zahlen, schalten Sie \"für den Tipp nur bevorzugte Zahlen verwenden!\" aus oder nehmen Sie "
+                "weniger Zahlen heraus.";
+            m.host().setBusyCursor(false);
+            m.host().messageBox(text, "Quintaro", Buttons::Ok);
+            finish(text);
+            return;
+        }
+    }
+
+    // 7
+    m.setStatus(1, "Beginn der Tippberechnung");
+    m.bringToFront(m.TabSheet1);
+    m_cand = {};
+    m_fill = 1;
+    m.Berechnunglaeuft = true;
+    m_attempts = 0;
+
+    // 8
+    for (int k = 1; k <= 12; ++k) {
+        if (row(k)) continue;
+        const std::string text = "Die Berechnung wurde bei Tipp " + std::to_string(k) +
+                                 " beendet: die Reihe ist gesperrt (rot), aber nicht alle ihre sechs Felder "
+                                 "enthalten eine ganze Zahl. Tragen Sie sechs Zahlen ein oder geben Sie die "
+                                 "Reihe frei.";
+        m_tester->flush();
+        m.host().setBusyCursor(false);
+        m.host().messageBox(text, "Quintaro", Buttons::Ok);
+        finish(text);
+        return;
+    }
+
+    // 9
+    finish(m_attempts >= m.LaufMax ? m.Memo2[25] : m.Memo2[26]);
+}
+
+}  // namespace
+
+void MainForm::Label28Click() {
+    // 1: pressed while a run is under way: the stop request.
+    if (BitBtn4.caption == Memo2[16] || tipRunning) {
+        BitBtn4.caption.clear();
+        tipStopRequested = true;
+        return;
+    }
+    TipCalculation(*this).run();
+}
+
+void MainForm::UpDown7Changing() { LaufMax = UpDown7.position * 1000; }
+
+}  // namespace quintaro
