@@ -285,7 +285,10 @@ bool MainWindow::startProgram(const std::string& program, const std::vector<std:
     return QProcess::startDetached(q(program), list);
 }
 
-HttpResponse MainWindow::httpGet(const HttpRequest& request) { return platformHttpGet(request); }
+HttpResponse MainWindow::httpGet(const HttpRequest& request) {
+    syncAll();   // the stop button and "Loading" show before the request waits
+    return platformHttpGet(request);
+}
 
 double MainWindow::now() {
     const QDateTime t = QDateTime::currentDateTime();

@@ -1,0 +1,92 @@
+// "Tipps berechnen" in the running window over the shipped history: default
+// settings fill twelve rows that pass; a second press stops a long run.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/Setup.h"
+#include "ui/UiSupport.h"
+
+using namespace quintaro;
+
+class GeneratorWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<MainWindow> m_w;
+
+    template <class T>
+    T* find(const QString& name) { return m_w->findChild<T*>(name); }
+    MainForm& ctl() { return m_w->controller(); }
+
+private slots:
+    void init() {
+        QVERIFY(uitest::fillHome(m_home.path()));
+        StartOptions o;
+        o.home = m_home.path().toStdString() + "/";
+        o.runUpdate = false;
+        m_w = std::make_unique<MainWindow>(o);
+        installPlatformSeams(m_w->controller());
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->startUp();
+        ctl().random.setSeed(4711);
+    }
+    void cleanup() {
+        m_w.reset();
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void defaultSettingsFillTwelveRows() {
+        auto* button = find<QPushButton>("BitBtn4");
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Tipps &berechnen"));
+        const int firsts[12] = {1, 7, 13, 19, 25, 31, 43, 49, 56, 62, 68, 74};
+        for (int first : firsts) {
+            int prev = 0, sum = 0;
+            for (int i = 0; i < 6; ++i) {
+                const int v = find<QLineEdit>("Edit" + QString::number(first + i))->text().toInt();
+                QVERIFY2(v > prev && v <= 90, qPrintable(QString("row at Edit%1").arg(first)));
+                prev = v;
+                sum += v;
+            }
+            QVERIFY(sum >= 50 && sum <= 450);
+        }
+        QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QString::fromStdString(ctl().Memo2[26]));
+        const QByteArray dir = qgetenv("QUINTARO_SHOTS");
+        if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/calculated.png"));
+    }
+
+    void pressingAgainStopsALongRun() {
+        // A budget of 30 million candidates under settings no row can meet.
+        find<QSpinBox>("UpDown7")->setValue(30000);
+        ctl().form1["UpDown1"].position = 279;   // cross sums from 279 ...
+        ctl().form1["UpDown2"].position = 279;   // ... to 279 only, and six primes
+        ctl().form1["CheckBox22"].checked = true;
+        ctl().form1["UpDown10"].position = 6;
+        m_w->syncAll();
+        auto* button = find<QPushButton>("BitBtn4");
+        QString captionDuringRun;
+        QTimer::singleShot(300, this, [&] {
+            captionDuringRun = button->text();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(captionDuringRun, QString::fromStdString(ctl().Memo2[16]));
+        QCOMPARE(button->text(), QStringLiteral("Tipps &berechnen"));
+        QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QString::fromStdString(ctl().Memo2[26]));
+        QVERIFY(!ctl().Berechnunglaeuft);
+        QVERIFY(ctl().sortieren);
+        // Stopped long before the budget was spent: the unfilled rows show zeros.
+        QCOMPARE(find<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(GeneratorWindowTest)
+#include "GeneratorWindowTest.moc"
