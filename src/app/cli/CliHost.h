@@ -1,0 +1,57 @@
+#pragma once
+// The Host of the command line: no window and no person to ask. Message
+// boxes become lines on stderr (or are collected for a JSON document) and are
+// answered Yes/Ok; input boxes take their preset or a scripted answer; modal
+// dialogs end with Cancel unless a command scripts them; HTTP goes through
+// cpp-httplib; the clock is the local time.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Host.h"
+
+namespace quintaro::cli {
+
+struct HttpOptions {
+    int connectTimeoutSec = 10;
+    int readTimeoutSec = 15;
+    std::size_t maxBodyBytes = 32u << 20;   // a larger answer fails instead of filling the memory
+};
+
+// GET without following redirects, through the request's proxy when set.
+HttpResponse httplibGet(const HttpRequest& request, const HttpOptions& options);
+
+class CliHost : public Host {
+public:
+    // Collect message boxes instead of printing them (JSON output).
+    bool collectMessages = false;
+    std::vector<std::string> messages;   // collected message boxes
+    std::vector<std::string> errors;     // error boxes (always collected)
+    std::map<std::string, ModalResult> modalAnswers;   // per window; default Cancel
+    std::vector<std::string> inputAnswers;              // answered in order, then the preset
+    HttpOptions http;
+    std::function<void(const std::string&)> onMessage;   // also told of each message box
+
+    void processMessages() override {}
+    void setBusyCursor(bool) override {}
+    ModalResult messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
+    void showError(const std::string& text) override;
+    std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& preset) override;
+    ModalResult showModal(const std::string& window) override;
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    void playSound(const std::string&) override {}
+    bool openDocument(const std::string&) override { return false; }
+    bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+    HttpResponse httpGet(const HttpRequest& request) override { return httplibGet(request, http); }
+    double now() override;
+    void closeMainWindow() override {}
+
+private:
+    std::size_t m_nextInput = 0;
+};
+
+}  // namespace quintaro::cli

@@ -1,0 +1,95 @@
+// The table of commands with their options and help texts.
+
+#include "app/cli/Cli.h"
+
+namespace quintaro::cli {
+
+int runDrawsCommand(const Arguments&);
+int runImportCommand(const Arguments&);
+int runExportCommand(const Arguments&);
+int runUpdateCommand(const Arguments&);
+int runStatsCommand(const Arguments&);
+int runSettingsCommand(const Arguments&);
+int runSheetCommand(const Arguments&);
+int runCheckCommand(const Arguments&);
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> v{
+        {"draws", "the stored draws",
+         "usage: quintaro-cli draws [--from D] [--to D]\n"
+         "Prints the draws of the history (date, weekday, six numbers in drawn order,\n"
+         "Jolly, SuperStar), oldest first.\n"
+         "  --from D   first day (inclusive)\n"
+         "  --to D     last day (inclusive)\n"
+         "JSON: {\"draws\":[{\"date\",\"numbers\":[6],\"jolly\",\"superstar\"}]}\n",
+         {{"from", true}, {"to", true}}, 0, runDrawsCommand},
+        {"import", "merge draws from a CSV file into the history",
+         "usage: quintaro-cli import FILE.csv [--dry-run]\n"
+         "Merges draws by date: a date already stored is replaced, a new one inserted in\n"
+         "date order. CSV: date,n1,n2,n3,n4,n5,n6,jolly,superstar (header optional; main\n"
+         "numbers and Jolly 1..90, SuperStar 0..90). A line that cannot be read is\n"
+         "reported with its number and nothing is written (exit 1). The history is\n"
+         "rewritten through a temporary file, so it is never half-written.\n"
+         "  --dry-run  show what would change, write nothing\n"
+         "JSON: {\"file\",\"dryRun\",\"written\",\"added\",\"replaced\",\"unchanged\",\"total\",\n"
+         "       \"changes\":[{\"date\",\"action\":\"add\"|\"replace\",\"old\":[draw],\"new\":[draw]}]}\n"
+         "      on bad lines: {\"file\",\"written\":false,\"errors\":[{\"line\",\"message\"}]}\n",
+         {{"dry-run", false}}, 1, runImportCommand},
+        {"export", "the history as CSV",
+         "usage: quintaro-cli export [FILE.csv] [--from D] [--to D]\n"
+         "Writes the draws as CSV (date,n1,n2,n3,n4,n5,n6,jolly,superstar) to FILE\n"
+         "(replaced atomically) or to stdout.\n"
+         "JSON: {\"count\",\"file\"} or, without FILE, {\"count\",\"csv\"}\n",
+         {{"from", true}, {"to", true}}, 1, runExportCommand},
+        {"update", "fetch new draws from the draw server",
+         "usage: quintaro-cli update [--server URL] [--proxy HOST:PORT] [--timeout SEC]\n"
+         "The window's draw update: one request per day from the day after the newest\n"
+         "draw up to today; each draw received is appended at once. Message boxes are\n"
+         "printed as lines on stderr; then the new draws and a summary.\n"
+         "  --server URL       draw server (default: $QUINTARO_SERVER or the maker's)\n"
+         "  --proxy HOST:PORT  HTTP proxy for this run (default: the stored proxy)\n"
+         "  --timeout SEC      read time-out per request (default 15)\n"
+         "JSON: {\"added\",\"draws\":[draw],\"messages\":[text],\"status\",\"newest\":draw|null,\n"
+         "       \"error\":text|null}\n",
+         {{"server", true}, {"proxy", true}, {"timeout", true}}, 0, runUpdateCommand},
+        {"stats", "a chart statistic",
+         "usage: quintaro-cli stats KIND [--from D] [--to D]\n"
+         "KIND: frequency overdue crosssum pairs triples quads primes odd even tips\n"
+         "Runs the statistic as the chart tab does, with the window start (DateTimePicker2)\n"
+         "and end (DateTimePicker1) set to --from and --to (default: the stored start and\n"
+         "the newest draw's day). Whether the start day counts is the statistic's own rule.\n"
+         "Prints the caption, the left axis and every bar.\n"
+         "JSON: {\"kind\",\"from\",\"to\",\"caption\",\"leftAxis\":{\"automatic\",\"min\",\"max\"},\n"
+         "       \"bars\":[{\"x\",\"y\",\"colour\":\"red\"|\"green\"|\"series\"}]}\n",
+         {{"from", true}, {"to", true}}, 1, runStatsCommand},
+        {"settings", "show or change the stored settings",
+         "usage: quintaro-cli settings [--set NAME=VALUE ...]\n"
+         "Reads the settings store as the start-up does and prints every stored control:\n"
+         "check boxes true/false, spinner positions, texts, dates, item numbers. With --set\n"
+         "the values are applied and the store written as the shut-down writes it.\n"
+         "Names are control names (CheckBox3, UpDown7, Edit1, DateTimePicker2, Form8.Edit1);\n"
+         "the edit beside a spinner sets the spinner (Edit37=60 sets UpDown1). An unknown\n"
+         "name or a value outside the control's range is a usage error (exit 2).\n"
+         "JSON: {NAME: true|false|number|text|\"YYYY-MM-DD\", ...}\n",
+         {{"set", true, true}}, 0, runSettingsCommand},
+        {"sheet", "the stored tip sheet or a tip file",
+         "usage: quintaro-cli sheet [--load FILE.klt]\n"
+         "Prints the twelve rows of the sheet as the settings store keeps them, or as\n"
+         "they are after loading the tip file (\".\" marks an empty field).\n"
+         "JSON: {\"source\":\"settings\"|\"file\",\"file\":path|null,\"rows\":[[6 texts] x 12]}\n",
+         {{"load", true}}, 0, runSheetCommand},
+        {"check", "evaluate the sheet against a draw",
+         "usage: quintaro-cli check [--date D] [--sheet FILE.klt]\n"
+         "Makes the draw of D current (the first draw on or after D, else the newest;\n"
+         "default: the newest) and evaluates the sheet (or the tip file) as the window\n"
+         "does: numbers sorted, * a main-number hit, + a Jolly/SuperStar hit, the hits\n"
+         "with \" + J\"/\" + S\", the cross sum, and the counts per hit class.\n"
+         "JSON: {\"draw\":{\"date\",\"numbers\",\"jolly\",\"superstar\"},\n"
+         "       \"rows\":[{\"numbers\":[6],\"hits\":n|null,\"jolly\",\"superstar\",\"marks\":[6],\n"
+         "                \"crossSum\":n|null} x 12], \"statistik\":[[without J, with J] x 7]}\n",
+         {{"date", true}, {"sheet", true}}, 0, runCheckCommand},
+    };
+    return v;
+}
+
+}  // namespace quintaro::cli

@@ -1,0 +1,319 @@
+// draws, import, export, update: the draw history on the command line.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <iostream>
+#include <set>
+
+#include "app/AtomicFile.h"
+#include "app/TextCodec.h"
+#include "app/cli/Cli.h"
+#include "draws/Dates.h"
+#include "draws/DrawCsv.h"
+#include "draws/DrawMerge.h"
+
+namespace quintaro::cli {
+
+std::string drawText(const TZiehung& z) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %-2s   %2d %2d %2d %2d %2d %2d   J:%2d  S:%2d", formatIso(z.Datum).c_str(),
+                  dayNames().shortNames[static_cast<std::size_t>(weekday(z.Datum))].c_str(), z.Zahlen[0], z.Zahlen[1],
+                  z.Zahlen[2], z.Zahlen[3], z.Zahlen[4], z.Zahlen[5], z.Zahlen[6], z.Zahlen[7]);
+    return buf;
+}
+
+void writeDraw(JsonWriter& w, const TZiehung& z) {
+    w.beginObject().field("date", formatIso(z.Datum)).key("numbers").beginArray();
+    for (int i = 0; i < 6; ++i) w.value(static_cast<int>(z.Zahlen[static_cast<std::size_t>(i)]));
+    w.endArray().field("jolly", z.jolly()).field("superstar", z.superStar()).endObject();
+}
+
+namespace {
+
+struct Window {
+    double from = -1e18, to = 1e18;
+};
+
+Window windowOptions(const Arguments& a) {
+    Window w;
+    if (auto v = a.value("from")) w.from = dateOption("--from", *v);
+    if (auto v = a.value("to")) w.to = dateOption("--to", *v);
+    return w;
+}
+
+std::vector<TZiehung> inWindow(const std::vector<TZiehung>& draws, Window w) {
+    std::vector<TZiehung> out;
+    for (const auto& z : draws)
+        if (wholeDay(z.Datum) >= w.from && wholeDay(z.Datum) <= w.to) out.push_back(z);
+    return out;
+}
+
+// ---- draws ----
+
+int runDraws(const Arguments& a) {
+    const Window win = windowOptions(a);
+    Session s(a);
+    std::vector<TZiehung> draws;
+    s.run([&] { draws = inWindow(s.m.readDraws(), win); });
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().key("draws").beginArray();
+        for (const auto& z : draws) writeDraw(w, z);
+        w.endArray().endObject();
+        std::cout << w.str();
+    } else {
+        for (const auto& z : draws) std::cout << drawText(z) << '\n';
+    }
+    return 0;
+}
+
+// ---- export ----
+
+int runExport(const Arguments& a) {
+    const Window win = windowOptions(a);
+    Session s(a);
+    std::vector<TZiehung> draws;
+    s.run([&] { draws = inWindow(s.m.readDraws(), win); });
+    const std::string csv = drawsToCsv(draws);
+    const bool toFile = !a.positional.empty();
+    if (toFile) {
+        try {
+            writeFileAtomically(a.positional[0], csv);
+        } catch (const FileError& e) {
+            throw Failure(std::string("export: ") + e.what());
+        }
+    }
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("count", static_cast<int>(draws.size()));
+        if (toFile) w.field("file", a.positional[0]);
+        else w.field("csv", csv);
+        w.endObject();
+        std::cout << w.str();
+    } else if (toFile) {
+        std::cout << draws.size() << " draws written to " << a.positional[0] << '\n';
+    } else {
+        std::cout << csv;
+    }
+    return 0;
+}
+
+// ---- import ----
+
+struct ImportLine {
+    int line = 0;
+    TZiehung z;
+};
+
+// Each line through the CSV reader, so that every draw keeps its line number;
+// a line also fails when a main number repeats or its date came before.
+std::vector<ImportLine> readImport(const std::string& text, std::vector<CsvError>& errors) {
+    std::vector<ImportLine> out;
+    std::map<double, int> seen;
+    const std::vector<std::string> lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int no = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        if (i == 0 && line.rfind("date", 0) == 0) continue;   // the header
+        // The reader takes a first line starting with "date" for the header.
+        CsvDraws one = parseDrawCsv("\n" + line);
+        for (auto& e : one.errors) errors.push_back({no, e.message});
+        for (const auto& z : one.draws) {
+            std::set<int> mains(z.Zahlen.begin(), z.Zahlen.begin() + 6);
+            if (mains.size() != 6) {
+                errors.push_back({no, "a main number repeats"});
+                continue;
+            }
+            auto [it, fresh] = seen.emplace(wholeDay(z.Datum), no);
+            if (!fresh) {
+                errors.push_back({no, "the date " + formatIso(z.Datum) + " is already on line " + std::to_string(it->second)});
+                continue;
+            }
+            out.push_back({no, z});
+        }
+    }
+    return out;
+}
+
+int runImport(const Arguments& a) {
+    if (a.positional.empty()) throw UsageError("import needs a CSV file");
+    const std::string file = a.positional[0];
+    const bool dryRun = a.has("dry-run");
+    Session s(a);
+
+    std::string bytes;
+    try {
+        bytes = readWholeFile(file);
+    } catch (const FileError& e) {
+        throw Failure(std::string("import: ") + e.what());
+    }
+    std::vector<CsvError> errors;
+    const std::vector<ImportLine> lines = readImport(decodeText(bytes), errors);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << file << ":" << e.line << ": " << e.message << '\n';
+        std::cerr << "nothing written: " << errors.size() << (errors.size() == 1 ? " line" : " lines")
+                  << " cannot be read\n";
+        if (s.json) {
+            JsonWriter w;
+            w.beginObject().field("file", file).field("written", false).key("errors").beginArray();
+            for (const auto& e : errors) w.beginObject().field("line", e.line).field("message", e.message).endObject();
+            w.endArray().endObject();
+            std::cout << w.str();
+        }
+        return 1;
+    }
+
+    std::vector<TZiehung> incoming;
+    for (const auto& l : lines) incoming.push_back(l.z);
+    std::vector<TZiehung> stored;
+    s.run([&] { stored = s.m.readDraws(); });
+    const DrawMergeResult r = mergeDraws(stored, incoming);
+    bool written = false;
+    if (!dryRun && r.changed()) {
+        // The manual entry's crash-safe rewrite: temporary file, flush, rename.
+        try {
+            DrawFile::rewrite(s.m.drawFilePath(), r.draws, s.m.drawFilePath() + "~");
+        } catch (const FileError& e) {
+            throw Failure(std::string("import: ") + e.what());
+        }
+        written = true;
+    }
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject()
+            .field("file", file)
+            .field("dryRun", dryRun)
+            .field("written", written)
+            .field("added", r.added)
+            .field("replaced", r.replaced)
+            .field("unchanged", r.unchanged)
+            .field("total", static_cast<int>(r.draws.size()))
+            .key("changes")
+            .beginArray();
+        for (const auto& c : r.changes) {
+            w.beginObject().field("date", formatIso(c.date)).field("action", c.kind == DrawChange::Kind::Added ? "add" : "replace");
+            w.key("old").beginArray();
+            for (const auto& z : c.before) writeDraw(w, z);
+            w.endArray().key("new").beginArray();
+            for (const auto& z : c.after) writeDraw(w, z);
+            w.endArray().endObject();
+        }
+        w.endArray().endObject();
+        std::cout << w.str();
+    } else {
+        for (const auto& c : r.changes) {
+            if (c.kind == DrawChange::Kind::Added) {
+                for (const auto& z : c.after) std::cout << "add      " << drawText(z) << '\n';
+            } else {
+                for (const auto& z : c.before) std::cout << "replace  " << drawText(z) << '\n';
+                for (const auto& z : c.after) std::cout << "     by  " << drawText(z) << '\n';
+            }
+        }
+        std::cout << r.added << " added, " << r.replaced << " replaced, " << r.unchanged << " unchanged; "
+                  << (dryRun ? "nothing written (--dry-run)"
+                             : written ? std::to_string(r.draws.size()) + " draws in " + s.m.drawFilePath()
+                                       : "the history stays as it is")
+                  << '\n';
+    }
+    return 0;
+}
+
+// ---- update ----
+
+int runUpdate(const Arguments& a) {
+    std::optional<std::pair<std::string, std::string>> proxy;
+    if (auto p = a.value("proxy")) {
+        const auto colon = p->rfind(':');
+        const std::string host = colon == std::string::npos ? *p : p->substr(0, colon);
+        const std::string port = colon == std::string::npos ? "80" : p->substr(colon + 1);
+        int n = -1;
+        try {
+            std::size_t used = 0;
+            n = std::stoi(port, &used);
+            if (used != port.size()) n = -1;
+        } catch (...) {
+        }
+        if (host.empty() || n < 1 || n > 65535) throw UsageError("--proxy: HOST:PORT expected, got \"" + *p + "\"");
+        proxy = {host, std::to_string(n)};
+    }
+    int timeout = 15;
+    if (auto t = a.value("timeout")) {
+        try {
+            std::size_t used = 0;
+            timeout = std::stoi(*t, &used);
+            if (used != t->size()) timeout = 0;
+        } catch (...) {
+            timeout = 0;
+        }
+        if (timeout < 1 || timeout > 3600) throw UsageError("--timeout: seconds 1..3600 expected");
+    }
+
+    Session s(a);
+    s.host.collectMessages = s.json;
+    s.host.http.readTimeoutSec = timeout;
+    s.host.http.connectTimeoutSec = std::min(timeout, 10);
+    if (auto server = a.value("server")) {
+        // The address given here wins over QUINTARO_SERVER and the stored field.
+        ::setenv("QUINTARO_SERVER", server->c_str(), 1);
+        s.m.form1["ServerEdit"].text = *server;
+    }
+    if (proxy) {
+        s.m.ProxyHostEdit.text = proxy->first;
+        s.m.ProxyPortEdit.text = proxy->second;
+    }
+
+    std::vector<TZiehung> before;
+    s.run([&] { before = s.m.readDraws(); });
+    std::string error;
+    try {
+        s.m.NumerantClick();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    std::vector<TZiehung> after;
+    try {
+        after = s.m.readDraws();
+    } catch (const std::exception& e) {
+        if (error.empty()) error = e.what();
+    }
+    const std::vector<TZiehung> added(after.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), after.size())),
+                                      after.end());
+    const std::string status = s.m.StatusBar1.panels.empty() ? "" : s.m.StatusBar1.panels[0];
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("added", static_cast<int>(added.size())).key("draws").beginArray();
+        for (const auto& z : added) writeDraw(w, z);
+        w.endArray().key("messages").beginArray();
+        for (const auto& m : s.host.messages) w.value(m);
+        w.endArray().field("status", status).key("newest");
+        if (after.empty()) w.null();
+        else writeDraw(w, after.back());
+        w.key("error");
+        if (error.empty()) w.null();
+        else w.value(error);
+        w.endObject();
+        std::cout << w.str();
+    } else {
+        for (const auto& z : added) std::cout << drawText(z) << '\n';
+        std::cout << added.size() << (added.size() == 1 ? " draw" : " draws") << " added";
+        if (!after.empty()) std::cout << "; newest " << formatIso(after.back().Datum);
+        if (!status.empty()) std::cout << "; " << status;
+        std::cout << '\n';
+    }
+    if (!error.empty()) throw Failure("update: " + error);
+    return 0;
+}
+
+}  // namespace
+
+int runDrawsCommand(const Arguments& a) { return runDraws(a); }
+int runImportCommand(const Arguments& a) { return runImport(a); }
+int runExportCommand(const Arguments& a) { return runExport(a); }
+int runUpdateCommand(const Arguments& a) { return runUpdate(a); }
+
+}  // namespace quintaro::cli

@@ -1,0 +1,227 @@
+// settings, sheet, check: the stored settings and the tip sheet.
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/AtomicFile.h"
+#include "app/Registry.h"
+#include "app/Settings.h"
+#include "app/cli/Cli.h"
+#include "draws/Dates.h"
+#include "draws/DrawLine.h"
+#include "output/TipFile.h"
+#include "tips/Sheet.h"
+
+namespace quintaro::cli {
+
+namespace {
+
+void printSettings(Session& s) {
+    const std::vector<SettingRef> all = storedSettings(s.m);
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject();
+        for (const auto& r : all) {
+            w.key(r.name);
+            writeSettingValue(w, *r.control);
+        }
+        w.endObject();
+        std::cout << w.str();
+        return;
+    }
+    std::size_t width = 0;
+    for (const auto& r : all) width = std::max(width, r.name.size());
+    for (const auto& r : all) {
+        std::string name = r.name;
+        name.resize(width, ' ');
+        std::cout << name << "  " << settingText(*r.control) << '\n';
+    }
+}
+
+void setPicker1(Session& s, const Arguments& a) {
+    if (auto v = a.value("date")) {
+        const double d = dateOption("--date", *v);
+        if (!MainForm::setPickerDate(s.m.DateTimePicker1, d))
+            throw UsageError("--date: " + *v + " is before the first draw day " + formatIso(s.m.DateTimePicker1.minDate));
+    }
+}
+
+std::string cell(const std::string& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3s", t.empty() ? "." : t.c_str());
+    return buf;
+}
+
+}  // namespace
+
+// ---- settings ----
+
+int runSettingsCommand(const Arguments& a) {
+    Session s(a);
+    const std::vector<std::string> sets = a.values("set");
+    if (!sets.empty()) {
+        applySettings(s.m, sets);
+        // As the shut-down writes: the file read again so that whatever else it
+        // holds stays, every value written, the file replaced atomically. Unlike
+        // the shut-down, a failure is reported.
+        try {
+            Registry reg = Registry::load(s.registryPath);
+            writeSettings(s.m, reg);
+            reg.save(s.registryPath);
+        } catch (const std::exception& e) {
+            throw Failure("settings: " + s.registryPath + ": " + e.what());
+        }
+        // Show what the next start will read.
+        readSettings(s.m, Registry::load(s.registryPath));
+    }
+    printSettings(s);
+    return 0;
+}
+
+// ---- sheet ----
+
+int runSheetCommand(const Arguments& a) {
+    const auto file = a.value("load");
+    Session s(a);
+    if (file) {
+        try {
+            loadTipFileIntoSheet(s.m, *file);
+        } catch (const FileError& e) {
+            throw Failure(std::string("sheet: ") + e.what());
+        }
+    }
+    const auto rows = sheetTexts(s.m);
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("source", file ? "file" : "settings").key("file");
+        if (file) w.value(*file);
+        else w.null();
+        w.key("rows").beginArray();
+        for (const auto& row : rows) {
+            w.beginArray();
+            for (const auto& t : row) w.value(t);
+            w.endArray();
+        }
+        w.endArray().endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%2zu.", r + 1);
+        std::cout << head;
+        for (const auto& t : rows[r]) std::cout << ' ' << cell(t);
+        std::cout << '\n';
+    }
+    return 0;
+}
+
+// ---- check ----
+
+namespace {
+
+struct RowResult {
+    std::array<std::optional<int>, 6> numbers;
+    std::array<int, 6> marks{};
+    std::optional<int> hits;
+    bool jolly = false, superStar = false;
+    std::optional<int> crossSum;
+    std::string hitText;   // the hit label as the window shows it
+};
+
+// What the evaluation left in the row's controls.
+RowResult readRow(Form& form1, int r) {
+    SheetRow row = sheetRow(form1, r);
+    RowResult out;
+    for (int k = 0; k < kRowFields; ++k) {
+        const Control& f = *row.fields[static_cast<std::size_t>(k)];
+        out.numbers[static_cast<std::size_t>(k)] = wholeNumber(f.text);
+        out.marks[static_cast<std::size_t>(k)] = f.colour == Colour::Lime ? 1 : f.colour == Colour::Yellow ? 2 : 0;
+    }
+    out.hitText = row.hit->caption;
+    if (!out.hitText.empty()) {
+        out.hits = wholeNumber(out.hitText.substr(0, out.hitText.find(' ')));
+        out.jolly = out.hitText.find(" + J") != std::string::npos;
+        out.superStar = out.hitText.find(" + S") != std::string::npos;
+    }
+    out.crossSum = wholeNumber(row.qs->caption);
+    return out;
+}
+
+}  // namespace
+
+int runCheckCommand(const Arguments& a) {
+    const auto sheetFile = a.value("sheet");
+    Session s(a);
+    setPicker1(s, a);
+    if (sheetFile) {
+        try {
+            loadTipFileIntoSheet(s.m, *sheetFile);
+        } catch (const FileError& e) {
+            throw Failure(std::string("check: ") + e.what());
+        }
+    }
+    // The seek to the picker's day, then the evaluation of the sheet.
+    s.run([&] { s.m.SpeedButton5Click(); });
+
+    MainForm& m = s.m;
+    const bool haveDraw = m.Datum1 > 0;
+    TZiehung current;
+    current.Datum = m.Datum1;
+    for (int i = 0; i < 8; ++i) current.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m.Zahl[static_cast<std::size_t>(i) + 1]);
+    std::array<RowResult, 12> rows;
+    for (int r = 1; r <= kSheetRowCount; ++r) rows[static_cast<std::size_t>(r - 1)] = readRow(m.form1, r);
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().key("draw");
+        if (haveDraw) writeDraw(w, current);
+        else w.null();
+        w.key("rows").beginArray();
+        for (const auto& row : rows) {
+            w.beginObject().key("numbers").beginArray();
+            for (const auto& n : row.numbers) n ? w.value(*n) : w.null();
+            w.endArray().key("hits");
+            row.hits ? w.value(*row.hits) : w.null();
+            w.field("jolly", row.jolly).field("superstar", row.superStar).key("marks").beginArray();
+            for (int mk : row.marks) w.value(mk);
+            w.endArray().key("crossSum");
+            row.crossSum ? w.value(*row.crossSum) : w.null();
+            w.endObject();
+        }
+        w.endArray().key("statistik").beginArray();
+        for (const auto& st : m.Statistik) w.beginArray().value(st[0]).value(st[1]).endArray();
+        w.endArray().endObject();
+        std::cout << w.str();
+        return 0;
+    }
+
+    std::cout << "Draw: " << (haveDraw ? drawText(current) : std::string("none (the history is empty)")) << '\n';
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        char head[8];
+        std::snprintf(head, sizeof head, "%2zu.", r + 1);
+        std::string line = head;
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::string t = row.numbers[k] ? std::to_string(*row.numbers[k]) : std::string();
+            // A mark after the number: * a main number hit, + the Jolly or SuperStar.
+            line += ' ' + cell(t) + (row.marks[k] == 1 ? '*' : row.marks[k] == 2 ? '+' : ' ');
+        }
+        if (row.hits) {
+            char tail[48];
+            std::snprintf(tail, sizeof tail, "  %-10s  QS %3d", row.hitText.c_str(), row.crossSum.value_or(0));
+            line += tail;
+        }
+        while (line.back() == ' ') line.pop_back();
+        std::cout << line << '\n';
+    }
+    std::cout << "Hits  rows without J  with J\n";
+    for (std::size_t h = 0; h < m.Statistik.size(); ++h) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%4zu  %14d  %6d\n", h, m.Statistik[h][0], m.Statistik[h][1]);
+        std::cout << line;
+    }
+    return 0;
+}
+
+}  // namespace quintaro::cli

@@ -1,0 +1,507 @@
+// quintaro-cli run as a program: each test gives it a program folder of its
+// own (draw file, land/, settings store) and checks exit code, stdout and
+// stderr, and what it left in the files. JSON is checked with Python's own
+// parser, which also answers the questions about its content.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AtomicFile.h"
+#include "app/MessageTable.h"
+#include "app/TextCodec.h"
+#include "draws/Dates.h"
+#include "draws/DrawCsv.h"
+#include "draws/DrawFile.h"
+#include "stats/Statistics.h"
+#include "support/LoopbackHttp.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace quintaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int rc = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+double today() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::vector<TZiehung> shippedHistory() {
+    CsvDraws c = parseDrawCsv(readWholeFile(QUINTARO_DATA_DIR "/draws-6of90.csv"));
+    EXPECT_TRUE(c.errors.empty());
+    return c.draws;
+}
+
+TZiehung draw(double day, std::array<int, 8> n) {
+    TZiehung z;
+    z.Datum = day;
+    for (int i = 0; i < 8; ++i) z.Zahlen[i] = static_cast<std::uint8_t>(n[i]);
+    return z;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string home = dir.str() + "home";
+    std::string reg = dir.file("settings.reg");
+
+    void SetUp() override {
+        fs::create_directories(home);
+        fs::copy(QUINTARO_BUILD_DIR "/land", home + "/land", fs::copy_options::recursive);
+    }
+
+    std::string dat() const { return home + "/quintaro.dat"; }
+    void setHistory(const std::vector<TZiehung>& draws) { spit(dat(), DrawFile::serialize(draws)); }
+
+    // Runs quintaro-cli with --home and --registry of this test (unless the
+    // arguments already name them); no shell in between.
+    Result run(std::vector<std::string> args, bool withHome = true) {
+        if (withHome) {
+            args.insert(args.end(), {"--home", home, "--registry", reg});
+        }
+        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> argv{QUINTARO_CLI};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        // The environment without QUINTARO_SERVER: each test names its server.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("QUINTARO_SERVER=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> cenv;
+        for (auto& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        pid_t pid = 0;
+        Result r;
+        if (posix_spawn(&pid, QUINTARO_CLI, &fa, nullptr, cargv.data(), cenv.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(outPath);
+        r.err = slurp(errPath);
+        return r;
+    }
+
+    // Evaluates a Python expression over the JSON document `d`; fails the
+    // test when the text is no JSON document.
+    std::string py(const std::string& json, const std::string& expr) {
+        const std::string doc = dir.file("doc.json"), script = dir.file("q.py"), out = dir.file("q.out");
+        spit(doc, json);
+        spit(script, "import json, sys\nd = json.load(open(sys.argv[1], encoding='utf-8'))\nr = " + expr +
+                         "\nprint(r if isinstance(r, str) else json.dumps(r, separators=(',', ':')), end='')\n");
+        const std::string cmd = "python3 " + script + " " + doc + " > " + out + " 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(rc, 0) << "not a JSON document or bad expression: " << slurp(out) << "\n" << json;
+        return slurp(out);
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Cli, HelpAndUsageErrors) {
+    Result r = run({"--help"}, false);
+    EXPECT_EQ(r.rc, 0);
+    for (const char* c : {"draws", "import", "export", "update", "stats", "settings", "sheet", "check"}) {
+        EXPECT_NE(r.out.find(std::string("  ") + c), std::string::npos) << c;
+        Result h = run({c, "--help"}, false);
+        EXPECT_EQ(h.rc, 0) << c;
+        EXPECT_EQ(h.out.rfind(std::string("usage: quintaro-cli ") + c, 0), 0u) << c << h.out;
+        EXPECT_NE(h.out.find("--home DIR"), std::string::npos) << c;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } usage[] = {
+        {{}, "no command"},
+        {{"frobnicate"}, "unknown command"},
+        {{"draws", "--color"}, "unknown option --color"},
+        {{"draws", "--from"}, "needs a value"},
+        {{"draws", "extra"}, "unexpected argument"},
+        {{"draws", "--lang", "xx"}, "unknown language"},
+    };
+    for (const auto& u : usage) {
+        Result e = run(u.args);
+        EXPECT_EQ(e.rc, 2) << u.says;
+        EXPECT_NE(e.err.find(u.says), std::string::npos) << e.err;
+        EXPECT_TRUE(e.out.empty()) << e.out;
+    }
+    Result noHome = run({"draws", "--home", dir.file("missing")}, false);
+    EXPECT_EQ(noHome.rc, 1);
+    EXPECT_NE(noHome.err.find("no such folder"), std::string::npos);
+}
+
+TEST_F(Cli, DrawsPrintsTheWindowOfTheHistory) {
+    const auto all = shippedHistory();
+    setHistory(all);
+    Result r = run({"draws", "--from", "2026-05-16", "--to", "2026-05-23", "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    std::vector<TZiehung> expected;
+    for (const auto& z : all)
+        if (z.Datum >= *parseIso("2026-05-16") && z.Datum <= *parseIso("2026-05-23")) expected.push_back(z);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(py(r.out, "len(d['draws'])"), std::to_string(expected.size()));
+    const TZiehung& last = expected.back();
+    std::string nums = "[";
+    for (int i = 0; i < 6; ++i) nums += (i ? "," : "") + std::to_string(last.Zahlen[i]);
+    nums += "]";
+    EXPECT_EQ(py(r.out, "d['draws'][-1]['date']"), formatIso(last.Datum));
+    EXPECT_EQ(py(r.out, "d['draws'][-1]['numbers']"), nums);
+    EXPECT_EQ(py(r.out, "[d['draws'][-1]['jolly'], d['draws'][-1]['superstar']]"),
+              "[" + std::to_string(last.jolly()) + "," + std::to_string(last.superStar()) + "]");
+
+    Result plain = run({"draws", "--from", "2026-05-23"});
+    ASSERT_EQ(plain.rc, 0) << plain.err;
+    EXPECT_EQ(plain.out, "2026-05-23 Sa   14 29 34 57 59 69   J:20  S:16\n");
+
+    Result bad = run({"draws", "--to", "2026-02-30"});
+    EXPECT_EQ(bad.rc, 2);
+    EXPECT_NE(bad.err.find("not a date"), std::string::npos) << bad.err;
+}
+
+TEST_F(Cli, ExportWritesTheShippedFormat) {
+    const auto all = shippedHistory();
+    setHistory(all);
+    const std::string file = dir.file("out.csv");
+    Result r = run({"export", file});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(slurp(file), slurp(QUINTARO_DATA_DIR "/draws-6of90.csv"));
+    Result part = run({"export", "--from", "2026-05-23"});
+    ASSERT_EQ(part.rc, 0);
+    EXPECT_EQ(part.out, "date,n1,n2,n3,n4,n5,n6,jolly,superstar\n2026-05-23,14,29,34,57,59,69,20,16\n");
+}
+
+TEST_F(Cli, ImportMergesByDate) {
+    const double d1 = *parseIso("2020-01-04"), d2 = *parseIso("2020-01-07"), d3 = *parseIso("2020-01-09");
+    setHistory({draw(d1, {1, 2, 3, 4, 5, 6, 7, 8}), draw(d3, {11, 12, 13, 14, 15, 16, 17, 0})});
+    const std::string before = slurp(dat());
+    // d1 unchanged, d2 new, d3 replaced, 2021 appended; header and order free.
+    const std::string csv = dir.file("in.csv");
+    spit(csv,
+         "date,n1,n2,n3,n4,n5,n6,jolly,superstar\r\n"
+         "2021-02-02,40,3,90,12,7,55,1,2\r\n"
+         "2020-01-09,21,22,23,24,25,26,27,28\r\n"
+         "2020-01-04,1,2,3,4,5,6,7,8\r\n"
+         "\r\n"
+         "2020-01-07,31,32,33,34,35,36,37,0\r\n");
+
+    Result dry = run({"import", csv, "--dry-run", "--json"});
+    ASSERT_EQ(dry.rc, 0) << dry.err;
+    EXPECT_EQ(py(dry.out, "[d['added'], d['replaced'], d['unchanged'], d['total'], d['written']]"),
+              "[2,1,1,4,false]");
+    EXPECT_EQ(py(dry.out, "[(c['date'], c['action']) for c in d['changes']]"),
+              "[[\"2020-01-07\",\"add\"],[\"2020-01-09\",\"replace\"],[\"2021-02-02\",\"add\"]]");
+    EXPECT_EQ(py(dry.out, "d['changes'][1]['old'][0]['numbers']"), "[11,12,13,14,15,16]");
+    EXPECT_EQ(slurp(dat()), before) << "--dry-run wrote the history";
+
+    Result r = run({"import", csv});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("2 added, 1 replaced, 1 unchanged"), std::string::npos) << r.out;
+    const auto after = DrawFile::read(dat()).draws;
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0], draw(d1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(after[1], draw(d2, {31, 32, 33, 34, 35, 36, 37, 0}));
+    EXPECT_EQ(after[2], draw(d3, {21, 22, 23, 24, 25, 26, 27, 28}));
+    // The numbers in the order given, as the shipped history keeps them.
+    EXPECT_EQ(after[3], draw(*parseIso("2021-02-02"), {40, 3, 90, 12, 7, 55, 1, 2}));
+    EXPECT_FALSE(fs::exists(dat() + "~"));
+
+    // Importing the same file again changes nothing and writes nothing.
+    const auto stamp = fs::last_write_time(dat());
+    Result again = run({"import", csv});
+    ASSERT_EQ(again.rc, 0);
+    EXPECT_NE(again.out.find("0 added, 0 replaced, 4 unchanged"), std::string::npos) << again.out;
+    EXPECT_EQ(fs::last_write_time(dat()), stamp);
+}
+
+TEST_F(Cli, MalformedImportNamesItsLinesAndWritesNothing) {
+    setHistory(shippedHistory());
+    const std::string before = slurp(dat());
+    const std::string csv = dir.file("bad.csv");
+    spit(csv,
+         "date,n1,n2,n3,n4,n5,n6,jolly,superstar\n"
+         "2026-06-02,1,2,3,4,5,6,7,8\n"
+         "2026-06-04,1,2,3,4,5,91,7,8\n"        // 3: out of range
+         "2026-06-06,1,2,3,4,5,6,7\n"           // 4: a field short
+         "2026-06-31,1,2,3,4,5,6,7,8\n"         // 5: no such day
+         "2026-06-09,1,2,3,4,5,5,7,8\n"         // 6: a main number twice
+         "2026-06-02,9,2,3,4,5,6,7,8\n"         // 7: date again
+         "2026-06-11,1,2,3,4,5,6,0,8\n");       // 8: Jolly 0
+    for (bool json : {false, true}) {
+        std::vector<std::string> args{"import", csv};
+        if (json) args.push_back("--json");
+        Result r = run(args);
+        EXPECT_EQ(r.rc, 1);
+        for (int line : {3, 4, 5, 6, 7, 8})
+            EXPECT_NE(r.err.find(csv + ":" + std::to_string(line) + ":"), std::string::npos) << line << "\n" << r.err;
+        EXPECT_EQ(r.err.find(csv + ":2:"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing written"), std::string::npos);
+        if (json) {
+            EXPECT_EQ(py(r.out, "[e['line'] for e in d['errors']]"), "[3,4,5,6,7,8]");
+            EXPECT_EQ(py(r.out, "d['written']"), "false");
+        }
+        EXPECT_EQ(slurp(dat()), before);
+        EXPECT_FALSE(fs::exists(dat() + "~"));
+    }
+    Result missing = run({"import", dir.file("nope.csv")});
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_EQ(run({"import"}).rc, 2);
+}
+
+TEST_F(Cli, StatsAreTheChartsOfTheWindow) {
+    const auto all = shippedHistory();
+    setHistory(all);
+    std::vector<std::string> message;
+    for (const auto& l : readTextLines(home + "/land/meldungen.txt.en")) message.push_back(l);
+    MessageTable en;
+    en.replace(message);
+
+    Result r = run({"stats", "frequency", "--from", "2020-01-01", "--to", "2025-12-31", "--json", "--lang", "en"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    ChartModel chart;
+    frequencyStatistic(chart, all, *parseIso("2020-01-01"), *parseIso("2025-12-31"), en);
+    EXPECT_EQ(py(r.out, "d['caption']"), chart.bottomAxis.title);
+    EXPECT_EQ(py(r.out, "[d['leftAxis']['automatic'], d['leftAxis']['min'], d['leftAxis']['max']]"),
+              "[false," + std::to_string(static_cast<int>(chart.leftAxis.minimum)) + "," +
+                  std::to_string(static_cast<int>(chart.leftAxis.maximum)) + "]");
+    std::string bars = "[";
+    for (const auto& b : chart.Series2.bars)
+        bars += std::string(bars.size() > 1 ? "," : "") + "[" + std::to_string(static_cast<int>(b.x)) + "," +
+                std::to_string(static_cast<int>(b.y)) + ",\"" + (b.colour == Colour::Red ? "red" : "green") + "\"]";
+    bars += "]";
+    EXPECT_EQ(py(r.out, "[[b['x'], b['y'], b['colour']] for b in d['bars']]"), bars);
+
+    // Every kind runs on the real history; the group charts' axes as their rule says.
+    const struct {
+        const char* kind;
+        int bars;
+        bool automatic;
+    } kinds[] = {{"overdue", 90, false}, {"crosssum", -1, true}, {"pairs", 89, false}, {"triples", 88, false},
+                 {"quads", 90, true},    {"primes", 7, false},   {"odd", 7, false},    {"even", 7, false},
+                 {"tips", 90, false}};
+    for (const auto& k : kinds) {
+        Result s = run({"stats", k.kind, "--json"});
+        ASSERT_EQ(s.rc, 0) << k.kind << s.err;
+        if (k.bars >= 0) {
+            EXPECT_EQ(py(s.out, "len(d['bars'])"), std::to_string(k.bars)) << k.kind;
+        }
+        EXPECT_EQ(py(s.out, "d['leftAxis']['automatic']"), k.automatic ? "true" : "false") << k.kind;
+        EXPECT_EQ(py(s.out, "[d['from'], d['to']]"), "[\"1997-12-03\",\"2026-05-23\"]") << k.kind;
+    }
+    Result cs = run({"stats", "crosssum", "--json"});
+    EXPECT_EQ(py(cs.out, "all(b['colour'] == 'series' for b in d['bars'])"), "true");
+
+    Result plain = run({"stats", "pairs", "--from", "2026-01-01"});
+    ASSERT_EQ(plain.rc, 0) << plain.err;
+    EXPECT_NE(plain.out.find("window 2026-01-01 .. 2026-05-23; left axis "), std::string::npos) << plain.out;
+
+    Result unknown = run({"stats", "lucky"});
+    EXPECT_EQ(unknown.rc, 2);
+    EXPECT_NE(unknown.err.find("unknown statistic \"lucky\""), std::string::npos) << unknown.err;
+    EXPECT_EQ(run({"stats", "frequency", "--from", "1997-02-01"}).rc, 2) << "before the first draw day";
+    EXPECT_EQ(run({"stats", "frequency", "--to", "23.05.2026"}).rc, 2);
+}
+
+TEST_F(Cli, SettingsAreReadAndWrittenAsTheProgramDoes) {
+    setHistory(shippedHistory());
+    Result fresh = run({"settings", "--json"});
+    ASSERT_EQ(fresh.rc, 0) << fresh.err;
+    EXPECT_EQ(py(fresh.out, "[d['CheckBox3'], d['CheckBox1'], d['UpDown1'], d['UpDown8'], d['Edit1'], "
+                            "d['ProxyPortEdit'], d['DateTimePicker2'], d['Form5.ComboBox1']]"),
+              "[true,false,50,12,\"\",\"80\",\"1997-12-03\",0]");
+    EXPECT_EQ(py(fresh.out, "'CheckBox27' in d or 'Sprache' in d"), "false");
+    EXPECT_FALSE(fs::exists(reg)) << "reading wrote the store";
+
+    Result set = run({"settings", "--set", "CheckBox3=0", "--set", "Edit37=60", "--set", "Edit1=07", "--set",
+                      "UpDown8=6", "--set", "DateTimePicker2=2020-01-01", "--set", "Form8.Edit1=12"});
+    ASSERT_EQ(set.rc, 0) << set.err;
+    ASSERT_TRUE(fs::exists(reg));
+    Result again = run({"settings", "--json"});
+    EXPECT_EQ(py(again.out, "[d['CheckBox3'], d['UpDown1'], d['Edit1'], d['UpDown8'], d['DateTimePicker2'], "
+                            "d['Form8.Edit1'], d['CheckBox4']]"),
+              "[false,60,\"7\",6,\"2020-01-01\",\"12\",true]");
+    // The store is the settings file of the window: value names as it keeps them.
+    const std::string text = slurp(reg);
+    EXPECT_NE(text.find("\"Chekcbox3\"=dword:00000000"), std::string::npos);
+    EXPECT_NE(text.find("\"UpDown1\"=dword:0000003c"), std::string::npos);
+
+    const std::string stored = slurp(reg);
+    const struct {
+        const char* set;
+        const char* says;
+    } bad[] = {
+        {"UpDown1=20", "21..279"},  {"Edit37=abc", "21..279"}, {"UpDown8=5", "steps of 2"},
+        {"CheckBox3=maybe", "1/0"}, {"Edit1=91", "1..90"},     {"Nope=1", "no such setting"},
+        {"CheckBox33=1", "no such setting"}, {"DateTimePicker2=1990-01-01", "from 1997-12-03"},
+        {"ProxyPortEdit=http", "port"}, {"Form5.ComboBox1=4", "0..3"}, {"UpDown1", "NAME=VALUE"},
+    };
+    for (const auto& b : bad) {
+        Result e = run({"settings", "--set", "CheckBox4=0", "--set", b.set});
+        EXPECT_EQ(e.rc, 2) << b.set;
+        EXPECT_NE(e.err.find(b.says), std::string::npos) << b.set << ": " << e.err;
+    }
+    EXPECT_EQ(slurp(reg), stored) << "a refused --set wrote the store";
+}
+
+TEST_F(Cli, SheetShowsTheStoredRowsOrATipFile) {
+    setHistory(shippedHistory());
+    ASSERT_EQ(run({"settings", "--set", "Edit7=5", "--set", "Edit56=90"}).rc, 0);
+    Result stored = run({"sheet", "--json"});
+    ASSERT_EQ(stored.rc, 0) << stored.err;
+    EXPECT_EQ(py(stored.out, "[d['source'], d['file'], d['rows'][1][0], d['rows'][8][0], len(d['rows'])]"),
+              "[\"settings\",null,\"5\",\"90\",12]");
+
+    const std::string klt = dir.file("t.klt");
+    spit(klt, "1,2,3,4,5,6:7\r\n5\r\n1,2,3\r\n,,,,,\r\n07,x,3,4,5,6\r\n");
+    Result r = run({"sheet", "--load", klt, "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(py(r.out, "d['rows'][:5]"),
+              "[[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\"],[\"\",\"\",\"\",\"\",\"\",\"5\"],"
+              "[\"1\",\"2\",\"\",\"\",\"\",\"3\"],[\"\",\"\",\"\",\"\",\"\",\"\"],[\"7\",\"\",\"3\",\"4\",\"5\",\"6\"]]");
+    EXPECT_EQ(py(r.out, "d['rows'][8]"), "[\"\",\"\",\"\",\"\",\"\",\"\"]") << "loading clears the stored rows";
+    Result plain = run({"sheet", "--load", klt});
+    EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), " 1.   1   2   3   4   5   6");
+    EXPECT_EQ(run({"sheet", "--load", dir.file("none.klt")}).rc, 1);
+}
+
+TEST_F(Cli, CheckEvaluatesTheSheetAgainstTheSoughtDraw) {
+    setHistory(shippedHistory());
+    // 2026-05-23: 14 29 34 57 59 69, Jolly 20, SuperStar 16.
+    const std::string klt = dir.file("c.klt");
+    spit(klt, "69,14,20,16,1,2\r\n3,4,5,6,7,8\r\n1,2,3\r\n");
+    Result r = run({"check", "--sheet", klt, "--date", "2026-05-22", "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(py(r.out, "d['draw']"), "{\"date\":\"2026-05-22\",\"numbers\":[5,17,65,71,83,87],\"jolly\":50,\"superstar\":86}");
+    Result late = run({"check", "--sheet", klt, "--date", "2026-12-31", "--json"});
+    ASSERT_EQ(late.rc, 0) << late.err;
+    EXPECT_EQ(py(late.out, "d['draw']['date']"), "2026-05-23") << "after the newest: the newest";
+    EXPECT_EQ(py(late.out, "d['rows'][0]"),
+              "{\"numbers\":[1,2,14,16,20,69],\"hits\":2,\"jolly\":true,\"superstar\":true,"
+              "\"marks\":[0,0,1,2,2,1],\"crossSum\":122}");
+    EXPECT_EQ(py(late.out, "[d['rows'][1]['hits'], d['rows'][1]['crossSum']]"), "[0,33]");
+    EXPECT_EQ(py(late.out, "d['rows'][2]"),
+              "{\"numbers\":[1,2,null,null,null,3],\"hits\":null,\"jolly\":false,\"superstar\":false,"
+              "\"marks\":[0,0,0,0,0,0],\"crossSum\":null}");
+    EXPECT_EQ(py(late.out, "d['statistik']"), "[[1,0],[0,0],[0,1],[0,0],[0,0],[0,0],[0,0]]");
+
+    Result plain = run({"check", "--sheet", klt});
+    ASSERT_EQ(plain.rc, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Draw: 2026-05-23 Sa   14 29 34 57 59 69   J:20  S:16"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find(" 1.   1    2   14*  16+  20+  69*  2 + J + S   QS 122\n"), std::string::npos) << plain.out;
+    EXPECT_EQ(run({"check", "--date", "2026-5-23"}).rc, 2);
+}
+
+// ---------------------------------------------------------------------------
+// The draw update against the stand-in server.
+
+class CliUpdate : public Cli {
+protected:
+    std::unique_ptr<test::DrawServer> serve(const std::vector<TZiehung>& draws, std::vector<std::string> extra = {}) {
+        const std::string csv = dir.file("server.csv");
+        spit(csv, drawsToCsv(draws));
+        extra.insert(extra.begin(), {"--csv", csv});
+        return std::make_unique<test::DrawServer>(QUINTARO_DRAWSERVER, extra);
+    }
+};
+
+TEST_F(CliUpdate, AppendsTheDrawsTheServerHas) {
+    const double t = today();
+    const auto stored = std::vector<TZiehung>{draw(t - 6, {1, 2, 3, 4, 5, 6, 7, 8})};
+    setHistory(stored);
+    auto server = serve({stored[0], draw(t - 4, {10, 20, 30, 40, 50, 60, 70, 80}),
+                         draw(t - 1, {9, 19, 29, 39, 49, 59, 69, 0})});
+    Result r = run({"update", "--server", server->base(), "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(py(r.out, "[d['added'], [x['date'] for x in d['draws']], d['newest']['numbers'], d['error']]"),
+              "[2,[\"" + formatIso(t - 4) + "\",\"" + formatIso(t - 1) + "\"],[9,19,29,39,49,59],null]");
+    const auto after = DrawFile::read(dat()).draws;
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2], draw(t - 1, {9, 19, 29, 39, 49, 59, 69, 0}));
+
+    // Nothing new: no draw added, the status of the last day asked for shown.
+    Result none = run({"update", "--server", server->base()});
+    ASSERT_EQ(none.rc, 0) << none.err;
+    // Only today is asked for; the stand-in has no draw for it yet.
+    EXPECT_EQ(none.out, "0 draws added; newest " + formatIso(t - 1) + "; " + formatDdMmYyyy(t) + " noch nicht da!\n");
+}
+
+TEST_F(CliUpdate, MessageLinesAndFailures) {
+    const double t = today();
+    setHistory({draw(t - 3, {1, 2, 3, 4, 5, 6, 7, 8})});
+    auto server = serve({draw(t - 2, {10, 20, 30, 40, 50, 60, 70, 80})},
+                        {"--message", "Wartung heute", "--message-from", formatYyyymmdd(t - 1)});
+    Result r = run({"update", "--server", server->base()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("Mitteilung: Wartung heute"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("1 draw added"), std::string::npos) << r.out;
+    Result json = run({"update", "--server", server->base(), "--json"});
+    EXPECT_EQ(py(json.out, "[d['added'], d['messages']]"), "[0,[\"Mitteilung: Wartung heute\"]]");
+
+    // A server that is not there: the error on stderr, exit 1.
+    server->stop();
+    Result down = run({"update", "--server", server->base(), "--timeout", "2"});
+    EXPECT_EQ(down.rc, 1);
+    EXPECT_NE(down.err.find("quintaro-cli: update:"), std::string::npos) << down.err;
+    EXPECT_EQ(run({"update", "--proxy", "host:port"}).rc, 2);
+    EXPECT_EQ(run({"update", "--timeout", "0"}).rc, 2);
+}
+
+TEST_F(CliUpdate, GoesThroughTheProxy) {
+    const double t = today();
+    setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
+    auto server = serve({draw(t - 1, {10, 20, 30, 40, 50, 60, 70, 80})});
+    test::ForwardingProxy proxy;
+    Result r = run({"update", "--server", server->base(), "--proxy", "127.0.0.1:" + std::to_string(proxy.port())});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("1 draw added"), std::string::npos) << r.out;
+    const auto heads = proxy.heads();
+    ASSERT_EQ(heads.size(), 2u);   // yesterday and today
+    EXPECT_EQ(heads[0].rfind("GET " + server->base() + "/lotto/quintaro.asp?Programm=Quintaro&Datum=" +
+                                 formatYyyymmdd(t - 1),
+                             0),
+              0u)
+        << heads[0];
+    EXPECT_NE(heads[0].find("User-Agent: Mozilla/3.0 (compatible; Indy Library)"), std::string::npos) << heads[0];
+}
+
+}  // namespace
+}  // namespace quintaro
