@@ -155,8 +155,16 @@ void compare(const std::vector<TZiehung>& history, int candidates, int perSettin
 
 }  // namespace
 
+// The sanitizer build runs a tenth of the candidates: the plain scan reads
+// the draw file for every candidate and is slow there.
+#ifdef QUINTARO_SANITIZE
+constexpr int kOracleCandidates = 10000;
+#else
+constexpr int kOracleCandidates = 100000;
+#endif
+
 TEST(RowTestsOracle, FastTestsAgreeWithThePlainScanOverTheShippedHistory) {
-    compare(realHistory(), 100000, 50, 20260524);
+    compare(realHistory(), kOracleCandidates, 50, 20260524);
 }
 
 TEST(RowTestsOracle, FastTestsAgreeOnAHistoryOutOfDateOrder) {
