@@ -1,5 +1,6 @@
 #include "app/cli/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -70,29 +71,34 @@ std::string jsonString(std::string_view s) {
     return out;
 }
 
+void JsonWriter::comma() {
+    if (!m_open.back().empty) m_out += ',';
+    m_open.back().empty = false;
+}
+
 void JsonWriter::beforeValue() {
     if (m_afterKey) {
         m_afterKey = false;
         return;
     }
-    if (!m_first.empty()) {
-        if (!m_first.back()) m_out += ',';
-        m_first.back() = false;
-    } else if (!m_out.empty()) {
-        throw std::logic_error("JSON: a second document");
+    if (m_open.empty()) {
+        if (!m_out.empty()) throw std::logic_error("JSON: a second document");
+        return;
     }
+    if (m_open.back().object) throw std::logic_error("JSON: a value without key in an object");
+    comma();
 }
 
 JsonWriter& JsonWriter::beginObject() {
     beforeValue();
     m_out += '{';
-    m_first.push_back(true);
+    m_open.push_back({true, true});
     return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
-    if (m_first.empty() || m_afterKey) throw std::logic_error("JSON: unbalanced object");
-    m_first.pop_back();
+    if (m_open.empty() || !m_open.back().object || m_afterKey) throw std::logic_error("JSON: unbalanced object");
+    m_open.pop_back();
     m_out += '}';
     return *this;
 }
@@ -100,20 +106,20 @@ JsonWriter& JsonWriter::endObject() {
 JsonWriter& JsonWriter::beginArray() {
     beforeValue();
     m_out += '[';
-    m_first.push_back(true);
+    m_open.push_back({false, true});
     return *this;
 }
 
 JsonWriter& JsonWriter::endArray() {
-    if (m_first.empty() || m_afterKey) throw std::logic_error("JSON: unbalanced array");
-    m_first.pop_back();
+    if (m_open.empty() || m_open.back().object || m_afterKey) throw std::logic_error("JSON: unbalanced array");
+    m_open.pop_back();
     m_out += ']';
     return *this;
 }
 
 JsonWriter& JsonWriter::key(std::string_view k) {
-    if (m_afterKey || m_first.empty()) throw std::logic_error("JSON: key outside an object");
-    beforeValue();
+    if (m_afterKey || m_open.empty() || !m_open.back().object) throw std::logic_error("JSON: key outside an object");
+    comma();
     m_out += jsonString(k);
     m_out += ':';
     m_afterKey = true;
@@ -144,8 +150,9 @@ JsonWriter& JsonWriter::value(double v) {
         return value(static_cast<std::int64_t>(v));
     beforeValue();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    m_out += buf;
+    // The shortest text that reads back as the same double.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    m_out.append(buf, ec == std::errc() ? end : buf);
     return *this;
 }
 
@@ -156,7 +163,7 @@ JsonWriter& JsonWriter::null() {
 }
 
 std::string JsonWriter::str() const {
-    if (!m_first.empty() || m_afterKey) throw std::logic_error("JSON: document not complete");
+    if (!m_open.empty() || m_afterKey) throw std::logic_error("JSON: document not complete");
     return m_out + "\n";
 }
 

@@ -38,14 +38,20 @@ public:
         return value(v);
     }
 
-    // The document, with a final line break; throws std::logic_error when
-    // an object or array is still open.
+    // The document, with a final line break. Misuse (a value without key in
+    // an object, a key in an array, a second document, an open container)
+    // throws std::logic_error.
     std::string str() const;
 
 private:
+    struct Open {
+        bool object;   // an object (keys and values) or an array (values)
+        bool empty;    // nothing written in it yet
+    };
     void beforeValue();
+    void comma();
     std::string m_out;
-    std::vector<bool> m_first;     // per open container: nothing written in it yet
+    std::vector<Open> m_open;
     bool m_afterKey = false;
 };
 
