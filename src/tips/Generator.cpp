@@ -9,12 +9,21 @@
 #include <memory>
 #include <string>
 
+#include "tips/Generator.h"
+
 #include "app/MainForm.h"
 #include "tips/NumberList.h"
 #include "tips/RowTests.h"
 #include "tips/Sheet.h"
 
 namespace quintaro {
+
+std::string candidateStatus(int k, const Reihe& c, int crossSum, const std::string& tippWord) {
+    const char* q = k == 3 ? "    QS: " : (k == 2 || k == 4) ? "   QS: " : "  QS: ";
+    return std::to_string(k) + "." + tippWord + ":  " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "  " +
+           std::to_string(c[2]) + "  " + std::to_string(c[3]) + "  " + std::to_string(c[4]) + "  " +
+           std::to_string(c[5]) + q + std::to_string(crossSum);
+}
 
 namespace {
 
@@ -107,7 +116,6 @@ private:
         if (m_tester) m_tester->flush();
         m_pacer.pump([&] { m.host().processMessages(); });
     }
-    std::string statusLine(int k) const;
 
     MainForm& m;
     Control &CheckBox8, &UpDown4, &UpDown5, &UpDown6;
@@ -128,14 +136,6 @@ private:
     std::int32_t m_attempts = 0;
     Pacer m_pacer;
 };
-
-std::string TipCalculation::statusLine(int k) const {
-    const char* q = k == 3 ? "    QS: " : (k == 2 || k == 4) ? "   QS: " : "  QS: ";
-    const Reihe& c = m_cand;
-    return std::to_string(k) + "." + m.Memo2[24] + ":  " + std::to_string(c[0]) + " " + std::to_string(c[1]) +
-           "  " + std::to_string(c[2]) + "  " + std::to_string(c[3]) + "  " + std::to_string(c[4]) + "  " +
-           std::to_string(c[5]) + q + std::to_string(m_crossSum);
-}
 
 void TipCalculation::attempt(int k) {
     ++m_attempts;
@@ -170,7 +170,7 @@ void TipCalculation::attempt(int k) {
             if (m_cand[j] < m_cand[i]) std::swap(m_cand[i], m_cand[j]);
     // The status line and the window's turn, by time rather than per candidate.
     if (m_pacer.due()) {
-        m.setStatus(1, statusLine(k));
+        m.setStatus(1, candidateStatus(k, m_cand, m_crossSum, m.Memo2[24]));
         pump();
     }
     if (!m_tester->test(m_cand, m_crossSum, m_done, m_R)) {

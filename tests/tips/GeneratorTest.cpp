@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tips/Generator.h"
 #include "tips/RowTests.h"
 #include "tips/RowTestsOracle.h"
 #include "tips/TipFixtures.h"
@@ -91,6 +92,25 @@ TEST(Generator, DefaultSettingsFillTwelveRowsThatPassEveryTest) {
     EXPECT_EQ(t.m.Datum1, realHistory().back().Datum);
     EXPECT_TRUE(t.m.Chart1.Series2.bars.empty());
     EXPECT_EQ(t.m.PageControl1.activePage, "TabSheet1");
+}
+
+TEST(Generator, StatusLineOfACandidate) {
+    const Reihe c{3, 14, 27, 45, 61, 88};
+    EXPECT_EQ(candidateStatus(1, c, 238, "Tipp"), "1.Tipp:  3 14  27  45  61  88  QS: 238");
+    EXPECT_EQ(candidateStatus(2, c, 238, "Tipp"), "2.Tipp:  3 14  27  45  61  88   QS: 238");
+    EXPECT_EQ(candidateStatus(3, c, 238, "Tipp"), "3.Tipp:  3 14  27  45  61  88    QS: 238");
+    EXPECT_EQ(candidateStatus(4, c, 238, "Tipp"), "4.Tipp:  3 14  27  45  61  88   QS: 238");
+    EXPECT_EQ(candidateStatus(12, c, 238, "Tipp"), "12.Tipp:  3 14  27  45  61  88  QS: 238");
+
+    // The window's first turn comes with the first candidate's line.
+    Calculation t;
+    std::string first;
+    t.host.onProcessMessages = [&] {
+        if (first.empty()) first = t.status();
+    };
+    ASSERT_TRUE(t.press());
+    EXPECT_EQ(first.rfind("1.M24:  ", 0), 0u) << first;
+    EXPECT_NE(first.find("  QS: "), std::string::npos) << first;
 }
 
 TEST(Generator, SameSeedSameSheet) {
