@@ -152,6 +152,8 @@ TEST(Generator, RowCountAndLockedRows) {
                 EXPECT_EQ(t.numbers(k), mine) << c.what << " row " << k;
             } else if (k > c.lastComputed) {
                 EXPECT_EQ(t.texts(k), kZeros) << c.what << " row " << k;
+                EXPECT_EQ(t.row(k).qs->caption, "0") << c.what << " row " << k;
+                EXPECT_EQ(t.row(k).hit->caption, "0") << c.what << " row " << k;
             }
         }
     }
