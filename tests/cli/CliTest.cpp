@@ -141,7 +141,7 @@ protected:
 TEST_F(Cli, HelpAndUsageErrors) {
     Result r = run({"--help"}, false);
     EXPECT_EQ(r.rc, 0);
-    for (const char* c : {"draws", "import", "export", "update", "stats", "settings", "sheet", "check"}) {
+    for (const char* c : {"draws", "import", "export", "update", "stats", "settings", "sheet", "check", "generate"}) {
         EXPECT_NE(r.out.find(std::string("  ") + c), std::string::npos) << c;
         Result h = run({c, "--help"}, false);
         EXPECT_EQ(h.rc, 0) << c;
@@ -428,6 +428,73 @@ TEST_F(Cli, CheckEvaluatesTheSheetAgainstTheSoughtDraw) {
     EXPECT_NE(plain.out.find("Draw: 2026-05-23 Sa   14 29 34 57 59 69   J:20  S:16"), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find(" 1.   1    2   14*  16+  20+  69*  2 + J + S   QS 122\n"), std::string::npos) << plain.out;
     EXPECT_EQ(run({"check", "--date", "2026-5-23"}).rc, 2);
+}
+
+// ---------------------------------------------------------------------------
+// The tip calculation.
+
+TEST_F(Cli, GenerateIsRepeatableFromItsSeed) {
+    setHistory(shippedHistory());
+    ASSERT_EQ(run({"settings", "--set", "UpDown7=5"}).rc, 0);   // a budget of 5000 candidates
+    const std::string stored = slurp(reg);
+    const std::vector<std::string> args{"generate", "--seed", "20260523", "--date", "2026-05-21", "--json"};
+    Result a = run(args), b = run(args);
+    ASSERT_EQ(a.rc, 0) << a.err;
+    EXPECT_EQ(a.out, b.out) << "same seed, settings and history";
+    EXPECT_EQ(py(a.out, "[d['seed'], d['draw']['date'], len(d['rows'])]"), "[20260523,\"2026-05-21\",12]");
+    // Rows of six different numbers 1..90 in ascending order, or six 0.
+    EXPECT_EQ(py(a.out, "all(r == sorted(set(r)) and len(r) == 6 and 1 <= r[0] and r[5] <= 90 or r == [0]*6 "
+                        "for r in d['rows'])"),
+              "true");
+    EXPECT_EQ(py(a.out, "d['status'] != ''"), "true");
+    Result other = run({"generate", "--seed", "7", "--date", "2026-05-21", "--json"});
+    ASSERT_EQ(other.rc, 0) << other.err;
+    EXPECT_NE(py(other.out, "d['rows']"), py(a.out, "d['rows']")) << "another seed, other rows";
+    EXPECT_EQ(slurp(reg), stored) << "generate stored something";
+
+    // Without --seed the clock seeds it, and the seed printed repeats the run.
+    Result clock = run({"generate", "--rows", "2", "--json"});
+    ASSERT_EQ(clock.rc, 0) << clock.err;
+    const std::string seed = py(clock.out, "str(d['seed'])");
+    Result replay = run({"generate", "--rows", "2", "--seed", seed, "--json"});
+    EXPECT_EQ(py(replay.out, "d['rows']"), py(clock.out, "d['rows']"));
+}
+
+TEST_F(Cli, GenerateFollowsRowCountSettingsAndSavesATipFile) {
+    setHistory(shippedHistory());
+    const std::string klt = dir.file("g.klt");
+    Result r = run({"generate", "--seed", "1", "--rows", "4", "--set", "UpDown7=2", "--set", "CheckBox3=0",
+                    "--save", klt, "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(py(r.out, "[all(x != 0 for r in d['rows'][:4] for x in r), d['rows'][4:] == [[0]*6]*8]"),
+              "[true,true]");
+    // The file holds the twelve rows as the sheet shows them.
+    const std::string rows = py(r.out, "'\\r\\n'.join(','.join(str(x) for x in r) for r in d['rows']) + '\\r\\n'");
+    EXPECT_EQ(slurp(klt), rows);
+
+    Result plain = run({"generate", "--seed", "1", "--rows", "4", "--set", "UpDown7=2", "--set", "CheckBox3=0"});
+    ASSERT_EQ(plain.rc, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Seed: 1\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("\n 5.   0  0  0  0  0  0\n"), std::string::npos) << plain.out;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } bad[] = {
+        {{"--set", "UpDown7=0"}, "1..30000"},
+        {{"--set", "Edit55=30001"}, "1..30000"},
+        {{"--set", "Label28=1"}, "no such setting"},
+        {{"--rows", "5"}, "--rows"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--date", "yesterday"}, "not a date"},
+    };
+    for (const auto& b : bad) {
+        std::vector<std::string> args{"generate"};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        Result e = run(args);
+        EXPECT_EQ(e.rc, 2) << b.says;
+        EXPECT_NE(e.err.find(b.says), std::string::npos) << e.err;
+    }
 }
 
 // ---------------------------------------------------------------------------

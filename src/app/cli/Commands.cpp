@@ -12,6 +12,7 @@ int runStatsCommand(const Arguments&);
 int runSettingsCommand(const Arguments&);
 int runSheetCommand(const Arguments&);
 int runCheckCommand(const Arguments&);
+int runGenerateCommand(const Arguments&);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> v{
@@ -88,6 +89,19 @@ const std::vector<Command>& commands() {
          "       \"rows\":[{\"numbers\":[6],\"hits\":n|null,\"jolly\",\"superstar\",\"marks\":[6],\n"
          "                \"crossSum\":n|null} x 12], \"statistik\":[[without J, with J] x 7]}\n",
          {{"date", true}, {"sheet", true}}, 0, runCheckCommand},
+        {"generate", "compute tip rows",
+         "usage: quintaro-cli generate [--seed N] [--date D] [--rows N] [--set NAME=VALUE ...]\n"
+         "                            [--save FILE.klt]\n"
+         "The tip calculation with the stored settings and sheet, overridden by --set\n"
+         "(names as in \"settings\"), seeded with N (default: from the clock; the seed is\n"
+         "printed), the current draw set by D (default: the newest). Prints the rows,\n"
+         "the end status, the seed and the draw. Same seed, settings and history give\n"
+         "the same rows. Nothing is stored.\n"
+         "  --rows N        rows to compute, 2..12 in steps of 2 (UpDown8)\n"
+         "  --save FILE     write the twelve rows as a tip file (.klt)\n"
+         "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n",
+         {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}}, 0,
+         runGenerateCommand},
     };
     return v;
 }

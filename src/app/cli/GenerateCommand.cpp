@@ -1,0 +1,96 @@
+// generate: the tip calculation of "Tipps &berechnen".
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "app/AtomicFile.h"
+#include "app/cli/Cli.h"
+#include "draws/Dates.h"
+#include "output/TipFile.h"
+#include "tips/Sheet.h"
+
+namespace quintaro::cli {
+
+int runGenerateCommand(const Arguments& a) {
+    std::optional<std::uint32_t> seed;
+    if (auto v = a.value("seed")) {
+        std::uint32_t n = 0;
+        auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+        if (v->empty() || ec != std::errc() || p != v->data() + v->size())
+            throw UsageError("--seed: a whole number 0..4294967295 expected, got \"" + *v + "\"");
+        seed = n;
+    }
+    std::vector<std::string> sets = a.values("set");
+    if (auto rows = a.value("rows")) {
+        int n = 0;
+        auto [p, ec] = std::from_chars(rows->data(), rows->data() + rows->size(), n);
+        if (rows->empty() || ec != std::errc() || p != rows->data() + rows->size() || n < 2 || n > 12 || n % 2)
+            throw UsageError("--rows: 2, 4, 6, 8, 10 or 12 expected, got \"" + *rows + "\"");
+        sets.push_back("UpDown8=" + *rows);
+    }
+    const auto saveTo = a.value("save");
+
+    Session s(a);
+    MainForm& m = s.m;
+    applySettings(m, sets);
+    if (auto v = a.value("date")) {
+        const double d = dateOption("--date", *v);
+        if (!MainForm::setPickerDate(m.DateTimePicker1, d))
+            throw UsageError("--date: " + *v + " is before the first draw day " + formatIso(m.DateTimePicker1.minDate));
+    }
+    // The list review would wait for a person: its rows are taken as they are.
+    s.host.modalAnswers["Form6"] = ModalResult::Ok;
+    if (!seed) seed = m.random.seed();   // the start-up seeded it from the clock
+    m.random.setSeed(*seed);
+    s.run([&] { m.Label28Click(); });
+
+    std::array<std::array<int, 6>, 12> rows{};
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        SheetRow row = sheetRow(m.form1, r);
+        for (int k = 0; k < kRowFields; ++k)
+            rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(k)] =
+                wholeNumber(row.fields[static_cast<std::size_t>(k)]->text).value_or(0);
+    }
+    const std::string status = m.StatusBar1.panels.size() > 1 ? m.StatusBar1.panels[1] : "";
+    TZiehung current;
+    current.Datum = m.Datum1;
+    for (int i = 0; i < 8; ++i) current.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m.Zahl[static_cast<std::size_t>(i) + 1]);
+
+    if (saveTo) {
+        try {
+            writeTipFile(*saveTo, sheetTexts(m));
+        } catch (const FileError& e) {
+            throw Failure(std::string("generate: ") + e.what());
+        }
+    }
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().key("rows").beginArray();
+        for (const auto& row : rows) {
+            w.beginArray();
+            for (int n : row) w.value(n);
+            w.endArray();
+        }
+        w.endArray().field("status", status).field("seed", *seed).key("draw");
+        if (m.Datum1 > 0) writeDraw(w, current);
+        else w.null();
+        w.endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        char line[64];
+        const auto& x = rows[r];
+        std::snprintf(line, sizeof line, "%2zu.  %2d %2d %2d %2d %2d %2d\n", r + 1, x[0], x[1], x[2], x[3], x[4], x[5]);
+        std::cout << line;
+    }
+    std::cout << "Status: " << status << '\n'
+              << "Seed: " << *seed << '\n'
+              << "Draw: " << (m.Datum1 > 0 ? drawText(current) : std::string("none")) << '\n';
+    if (saveTo) std::cout << "Saved: " << *saveTo << '\n';
+    return 0;
+}
+
+}  // namespace quintaro::cli
