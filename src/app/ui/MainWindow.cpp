@@ -58,6 +58,8 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     m_panel1 = new QLabel(this);
     m_panel0->setObjectName("StatusBar1Panel0");
     m_panel1->setObjectName("StatusBar1Panel1");
+    m_panel0->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
+    m_panel1->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
     statusBar()->addWidget(m_panel0);
     statusBar()->addWidget(m_panel1, 1);
     statusBar()->setSizeGripEnabled(true);
