@@ -229,6 +229,7 @@ public:
     std::shared_ptr<DrawHistory> tipHistory;   // held while a calculation runs
     bool tipRunning = false;                   // a calculation is under way
     bool tipStopRequested = false;             // its button was pressed again
+    std::int32_t tipCandidates = 0;            // candidates the last calculation drew
 
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up

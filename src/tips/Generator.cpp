@@ -95,6 +95,7 @@ private:
     // The end of a run (also after a stop request or a row that cannot be used).
     void finish(const std::string& statusText) {
         if (m_tester) m_tester->flush();
+        m.tipCandidates = m_attempts;
         m_open = false;
         m.sortieren = true;
         m.host().setBusyCursor(false);

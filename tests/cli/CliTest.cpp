@@ -447,6 +447,8 @@ TEST_F(Cli, GenerateIsRepeatableFromItsSeed) {
                         "for r in d['rows'])"),
               "true");
     EXPECT_EQ(py(a.out, "d['status'] != ''"), "true");
+    // Twelve rows need at least twelve candidates; the budget caps them.
+    EXPECT_EQ(py(a.out, "12 <= d['candidates'] <= 5000"), "true");
     Result other = run({"generate", "--seed", "7", "--date", "2026-05-21", "--json"});
     ASSERT_EQ(other.rc, 0) << other.err;
     EXPECT_NE(py(other.out, "d['rows']"), py(a.out, "d['rows']")) << "another seed, other rows";

@@ -73,7 +73,11 @@ int runGenerateCommand(const Arguments& a) {
             for (int n : row) w.value(n);
             w.endArray();
         }
-        w.endArray().field("status", status).field("seed", *seed).key("draw");
+        w.endArray()
+            .field("status", status)
+            .field("candidates", m.tipCandidates)
+            .field("seed", *seed)
+            .key("draw");
         if (m.Datum1 > 0) writeDraw(w, current);
         else w.null();
         w.endObject();
@@ -87,6 +91,7 @@ int runGenerateCommand(const Arguments& a) {
         std::cout << line;
     }
     std::cout << "Status: " << status << '\n'
+              << "Candidates: " << m.tipCandidates << '\n'
               << "Seed: " << *seed << '\n'
               << "Draw: " << (m.Datum1 > 0 ? drawText(current) : std::string("none")) << '\n';
     if (saveTo) std::cout << "Saved: " << *saveTo << '\n';
