@@ -26,14 +26,8 @@ class GeneratorWindowTest : public QObject {
 private slots:
     void init() {
         QVERIFY(uitest::fillHome(m_home.path()));
-        StartOptions o;
-        o.home = m_home.path().toStdString() + "/";
-        o.runUpdate = false;
-        m_w = std::make_unique<MainWindow>(o);
-        installPlatformSeams(m_w->controller());
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->startUp();
+        m_w = uitest::startWindow(m_home.path());
+        QVERIFY(m_w);
         ctl().random.setSeed(4711);
     }
     void cleanup() {

@@ -31,14 +31,8 @@ private slots:
     void init() {
         QVERIFY(m_home.isValid());
         QVERIFY(uitest::fillHome(m_home.path()));
-        StartOptions o;
-        o.home = m_home.path().toStdString() + "/";
-        o.runUpdate = false;
-        m_w = std::make_unique<MainWindow>(o);
-        installPlatformSeams(m_w->controller());
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->startUp();
+        m_w = uitest::startWindow(m_home.path());
+        QVERIFY(m_w);
     }
     void cleanup() {
         m_w.reset();
@@ -134,14 +128,8 @@ private slots:
         QTest::qWait(20);
         const int height = ctl().form1.self().geom.h;
         QVERIFY(m_w->close());
-        StartOptions o;
-        o.home = m_home.path().toStdString() + "/";
-        o.runUpdate = false;
-        m_w = std::make_unique<MainWindow>(o);
-        installPlatformSeams(m_w->controller());
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->startUp();
+        m_w = uitest::startWindow(m_home.path());
+        QVERIFY(m_w);
         QVERIFY(!find<QCheckBox>("CheckBox3")->isChecked());
         QCOMPARE(find<QSpinBox>("UpDown7")->value(), 120);
         QCOMPARE(ctl().LaufMax, 120000);

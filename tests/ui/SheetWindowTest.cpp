@@ -42,14 +42,8 @@ class SheetWindowTest : public QObject {
 private slots:
     void init() {
         QVERIFY(uitest::fillHome(m_home.path()));
-        StartOptions o;
-        o.home = m_home.path().toStdString() + "/";
-        o.runUpdate = false;
-        m_w = std::make_unique<MainWindow>(o);
-        installPlatformSeams(m_w->controller());
-        m_w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        m_w->startUp();
+        m_w = uitest::startWindow(m_home.path());
+        QVERIFY(m_w);
     }
     void cleanup() {
         m_w.reset();

@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QTest>
 #include <functional>
+#include <memory>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/Setup.h"
 
 namespace quintaro::uitest {
 
@@ -21,6 +26,20 @@ inline bool fillHome(const QString& home) {
     for (const QString& f : src.entryList(QDir::Files))
         if (!QFile::copy(src.filePath(f), home + "/land/" + f)) return false;
     return QFile::copy(QStringLiteral(QUINTARO_BUILD_DIR "/starter/quintaro.dat"), home + "/quintaro.dat");
+}
+
+// The program's main window on the program folder `home`, shown and started
+// up without the draw update (tests never reach for another host).
+inline std::unique_ptr<MainWindow> startWindow(const QString& home) {
+    StartOptions o;
+    o.home = home.toStdString() + "/";
+    o.runUpdate = false;
+    auto w = std::make_unique<MainWindow>(o);
+    installPlatformSeams(w->controller());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    w->startUp();
+    return w;
 }
 
 // Runs `handle` on the next modal widget that appears (polling every 10 ms),
