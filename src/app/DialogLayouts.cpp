@@ -53,21 +53,21 @@ void buildForm5(Form& f) {
 }
 
 void buildForm3(Form& f) {
-    auto& self = f.add(Kind::Form, "Form3", "", {0, 0, 420, 120});
+    auto& self = f.add(Kind::Form, "Form3", "", {0, 0, 446, 120});
     self.caption = "Zahlen der Ziehung eingeben";
     const std::string p = "Form3";
     auto& picker = f.add(Kind::DateTimePicker, "DateTimePicker1", p, {12, 12, 110, 21});
     picker.minDate = -1e9;   // no minimum date
     for (int i = 1; i <= 8; ++i) {
-        int x = 12 + (i - 1) * 50 + (i >= 7 ? 20 * (i - 6) : 0);
+        int x = 12 + (i - 1) * 48 + (i >= 7 ? 18 * (i - 6) : 0);
         if (i == 7) add(f, Kind::Label, "Label1", p, {x - 16, 48, 14, 14}).caption("J:");
         if (i == 8) add(f, Kind::Label, "Label2", p, {x - 16, 48, 14, 14}).caption("S:");
         add(f, Kind::Edit, "Edit" + std::to_string(i), p, {x, 44, 28, 21}).text(i == 8 ? "0" : "1");
         add(f, Kind::UpDown, "UpDown" + std::to_string(i), p, {x + 28, 44, 15, 21})
             .range(i == 8 ? 0 : 1, 90, i == 8 ? 0 : 1, "Edit" + std::to_string(i));
     }
-    add(f, Kind::BitBtn, "BitBtn1", p, {236, 84, 84, 27}).caption("Abbrechen").result(2);
-    add(f, Kind::BitBtn, "BitBtn2", p, {326, 84, 84, 27}).caption("OK").result(1);
+    add(f, Kind::BitBtn, "BitBtn1", p, {262, 84, 84, 27}).caption("Abbrechen").result(2);
+    add(f, Kind::BitBtn, "BitBtn2", p, {352, 84, 84, 27}).caption("OK").result(1);
 }
 
 void buildForm4(Form& f) {

@@ -169,6 +169,15 @@ private slots:
             shoot(QString("Datenbank-") + lang);
         }
         find<QAction>("Deutsch1")->trigger();
+        // The dialogs: draw entry and number picker.
+        for (const char* button : {"BitBtn8", "Tipp1Edit"}) {
+            auto seen = uitest::onNextModal([&](QWidget* dlg) {
+                QTest::qWait(50);
+                QVERIFY(dlg->grab().save(QString::fromLocal8Bit(dir) + "/dialog-" + button + ".png"));
+            });
+            QTest::mouseClick(m_w->findChild<QWidget*>(button), Qt::LeftButton);
+            QVERIFY(*seen);
+        }
         tabs->setCurrentIndex(0);
         m_w->resize(1280, 800);
         shoot("big");

@@ -48,7 +48,10 @@ QDate toQDate(double day) { return QDate(1899, 12, 30).addDays(static_cast<qint6
 double fromQDate(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(d)); }
 
 // Icons for the icon-only buttons.
-QIcon iconFor(const std::string& name, QStyle* st) {
+QIcon iconFor(const std::string& window, const std::string& name, QStyle* st) {
+    if (window == "Form6" && name == "SpeedButton1") return st->standardIcon(QStyle::SP_DialogSaveButton);
+    if (window == "Form6" && name == "SpeedButton2") return st->standardIcon(QStyle::SP_DialogOpenButton);
+    if (window != "Form1") return QIcon();
     static const std::map<std::string, QStyle::StandardPixmap> icons = {
         {"SpeedButton10", QStyle::SP_BrowserReload}, {"SpeedButton6", QStyle::SP_ArrowLeft},
         {"SpeedButton7", QStyle::SP_ArrowRight},     {"SpeedButton11", QStyle::SP_TrashIcon},
@@ -248,7 +251,7 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
     case Kind::SpeedButton: {
         auto* b = new QToolButton(parent);
         b->setAutoRaise(false);
-        QIcon icon = iconFor(c.name, b->style());
+        QIcon icon = iconFor(m_form.name(), c.name, b->style());
         if (!icon.isNull()) b->setIcon(icon);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(b, &QToolButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
