@@ -231,6 +231,10 @@ public:
     bool tipStopRequested = false;             // its button was pressed again
     std::int32_t tipCandidates = 0;            // candidates the last calculation drew
 
+    // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
+    void BitBtn9Click();          // back-test of the settings, "Test.txt"
+    void BitBtn19Click();         // draw-repetition count, "Test.rtf"
+
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up
     std::function<void(MainForm&)> writeSettings;   // settings store, shut-down

@@ -1,0 +1,230 @@
+// The historical analyses of the "Datenbank" tab. Both replay the history
+// with the program's own commands: the tip calculation, the seek to a date and
+// the draw navigation, so they test exactly what the user would have got.
+
+#include "evaluate/HistoricalAnalysis.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/AtomicFile.h"
+#include "app/MainForm.h"
+#include "app/TextCodec.h"
+#include "tips/Sheet.h"
+
+namespace quintaro {
+
+std::vector<std::string> backTestReport(const std::string& heading, const BackTestTable& table,
+                                        const std::string& stepsLabel, std::int64_t steps) {
+    std::vector<std::string> lines{heading};
+    auto line = [](const std::string& label, const std::array<std::int64_t, 2>& c) {
+        return label + "\t=>\t" + std::to_string(c[0]) + "\t=>\t" + std::to_string(c[1]);
+    };
+    for (int g = 0; g <= 6; ++g) {
+        lines.push_back(line(std::to_string(g) + "er", table[g][0]));
+        if (g <= 5) lines.push_back(line(std::to_string(g) + "er + ZZ", table[g][1]));
+    }
+    lines.emplace_back();
+    lines.push_back(stepsLabel + " : " + std::to_string(steps));
+    return lines;
+}
+
+std::string richTextDocument(const std::vector<std::string>& lines) {
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    for (const std::string& l : lines) {
+        for (char ch : utf8ToCp1252(l)) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (ch == '\\' || ch == '{' || ch == '}') {
+                out += '\\';
+                out += ch;
+            } else if (b >= 0x80 || b < 0x20) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", b);
+                out += hex;
+            } else {
+                out += ch;
+            }
+        }
+        out += "\\par\r\n";
+    }
+    out += "}\r\n";
+    return out;
+}
+
+namespace {
+
+// Puts a check box back however the command ends.
+struct CheckedStateGuard {
+    Control& box;
+    bool checked;
+    ~CheckedStateGuard() { box.checked = checked; }
+};
+
+struct NormalCursorGuard {
+    Host& host;
+    ~NormalCursorGuard() { host.setBusyCursor(false); }
+};
+
+bool weekend(double day) {
+    const int d = weekday(day);
+    return d == 0 || d == 6;
+}
+
+}  // namespace
+
+// The back-test of the settings: from the chosen draw on, tips are computed
+// as on the day of each draw and scored against the first draw at least three
+// days later. Every calculation starts from the entered seed, so the same seed
+// repeats the whole report.
+void MainForm::BitBtn9Click() {
+    Control& CheckBox20 = form1["CheckBox20"];
+    Control& CheckBox31 = form1["CheckBox31"];
+    // No review of the number list may stop the calculations.
+    CheckedStateGuard putBack{CheckBox20, CheckBox20.checked};
+    CheckBox20.checked = false;
+
+    const double start = wholeDay(DateTimePicker1.date);
+    SpeedButton5Click();
+
+    const std::string preset = std::to_string(random.seed());
+    // A cancelled box counts as the preset.
+    const std::string answer = host().inputBox(Memo2[30] + " (1-99999999)?", Memo2[31], preset).value_or(preset);
+    try {
+        const auto entered = wholeNumber(answer);
+        if (!entered) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
+        const auto seed = static_cast<std::uint32_t>(*entered);   // its 32-bit pattern, no range check
+        random.setSeed(seed);
+        setStatus(1, Memo2[32] + " " + std::to_string(*entered));
+
+        BackTestTable table{};
+        std::int64_t steps = 0;
+        std::int64_t threeHits = 4;   // the first iteration always computes tips
+        double previous = today();
+        double current = start;
+        // Ends once a step lands on the draw of the step before, which happens
+        // at the last draw of the file (a start date of today runs no step).
+        while (previous != current) {
+            previous = current;
+            random.setSeed(seed);
+            if (!CheckBox31.checked || threeHits != 0) Label28Click();
+            setPickerDate(DateTimePicker1, wholeDay(DateTimePicker1.date) + 3);
+            SpeedButton5Click();
+
+            ++steps;
+            threeHits = 0;
+            const int column = weekend(Datum1) ? 0 : 1;
+            for (int g = 0; g <= 6; ++g) {
+                table[g][0][column] += Statistik[g][0];
+                table[g][1][column] += Statistik[g][1];
+                if (g >= 3) threeHits += Statistik[g][0] + Statistik[g][1];
+            }
+            current = wholeDay(DateTimePicker1.date);
+            // Without a draw to land on (no draw file) the picker would walk on
+            // for ever: that step is the last one.
+            if (current != wholeDay(Datum1)) break;
+            host().processMessages();
+        }
+
+        const std::vector<std::string> lines = backTestReport(Memo2[33], table, Memo2[1], steps);
+        form1["Memo1"].items = lines;
+        const std::string path = Home + "Test.txt";
+        writeFileAtomically(path, encodeCp1252Lines(lines));
+        host().openDocument(path);
+    } catch (...) {
+        host().messageBox(Memo2[34], "Quintaro", Buttons::Ok);
+    }
+}
+
+// The draw-repetition count: every draw from the chosen one on is taken as a
+// tip and compared with the earlier draws of the window and with the three
+// draws after it. A comparison with `threshold` or more hits asks whether to
+// go on.
+void MainForm::BitBtn19Click() {
+    SpeedButton5Click();
+    bringToFront(TabSheet1);
+    double endMark = DateTimePicker1.date + 10;
+    const std::string answer = host().inputBox(Memo2[4], Memo2[39], "6").value_or("6");
+    const auto threshold = wholeNumber(answer);
+    if (!threshold) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
+
+    host().setBusyCursor(true);
+    NormalCursorGuard cursor{host()};
+    std::array<std::array<std::int64_t, 7>, 4> H{};
+    dfb = DateTimePicker1.date;
+    const SheetRow row1 = sheetRow(form1, 1);
+    auto rowHits = [&] {
+        Zettelcheck(row1.texts());
+        return Gewinn;
+    };
+
+    // One draw per pass; ends when the current draw is the last of the file.
+    while (endMark > Datum1) {
+        SpeedButton11Click();
+        for (int i = 0; i < kRowFields; ++i) writeSheetField(*this, *row1.fields[i], std::to_string(Zahl[i + 1]));
+        setStatus(0, formatDdMmYyyy(endMark));
+        setStatus(1, formatDdMmYyyy(Datum1));
+        host().processMessages();
+
+        const std::vector<TZiehung> draws = readDraws();
+        // An empty file has no last draw to stop at.
+        if (draws.empty()) return;
+        Gewinn = 0;
+        Chart1.begin();
+        dfb = DateTimePicker1.date;
+        for (const TZiehung& z : draws) {
+            if (aktDatum <= z.Datum && z.Datum < dfb) {
+                Datum1 = z.Datum;
+                for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
+                ++H[0][rowHits()];
+                if (Gewinn >= *threshold) {
+                    const std::string text = Memo2[6] + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
+                    if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
+                }
+            }
+            endMark = z.Datum;
+        }
+
+        // The next three draws; the navigation ends on the draw after this one.
+        const double t0 = DateTimePicker1.date;
+        SpeedButton7Click();
+        const double t1 = DateTimePicker1.date;
+        if (t1 > t0) {
+            ++H[1][rowHits()];
+            double t = t1;
+            SpeedButton7Click();
+            if (DateTimePicker1.date > t) {
+                ++H[2][rowHits()];
+                t = DateTimePicker1.date;
+                SpeedButton7Click();
+                if (DateTimePicker1.date > t) {
+                    ++H[3][rowHits()];
+                    SpeedButton6Click();
+                }
+                SpeedButton6Click();
+            }
+        }
+        setPickerDate(DateTimePicker1, t1);
+    }
+
+    host().setBusyCursor(false);
+    std::vector<std::string> lines;
+    auto block = [&](int heading, const std::array<std::int64_t, 7>& h, const char* mark) {
+        lines.push_back(Memo2[heading]);
+        for (int g = 0; g <= 6; ++g) lines.push_back(std::to_string(g) + mark + "    =>" + std::to_string(h[g]));
+    };
+    block(40, H[0], "x");
+    lines.emplace_back(" ");
+    block(41, H[1], "x");
+    lines.emplace_back(" ");
+    block(42, H[2], "x");
+    lines.emplace_back(" ");
+    block(43, H[3], "X");
+    form1["RichEdit1"].items = lines;
+    const std::string path = Home + "Test.rtf";
+    writeFileAtomically(path, richTextDocument(lines));
+    host().openDocument(path);
+}
+
+}  // namespace quintaro

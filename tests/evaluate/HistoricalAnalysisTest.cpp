@@ -1,0 +1,313 @@
+// The historical analyses of the "Datenbank" tab: the back-test of the tip
+// settings ("Test.txt") and the draw-repetition count ("Test.rtf").
+
+#include <gtest/gtest.h>
+
+#include "app/TextCodec.h"
+#include "evaluate/HistoricalAnalysis.h"
+#include "tips/TipFixtures.h"
+
+using namespace quintaro;
+using namespace quintaro::test;
+
+namespace {
+
+const double kTue5 = encodeDate(2026, 5, 5);   // a Tuesday; "today" is Sunday 24 May 2026
+
+// Tuesday, Thursday, Saturday, Tuesday, (Saturday, Tuesday).
+std::vector<TZiehung> weekHistory(bool longer) {
+    std::vector<TZiehung> v{
+        draw(kTue5, {1, 2, 3, 4, 5, 6, 7, 8}),
+        draw(kTue5 + 2, {10, 11, 12, 13, 14, 15, 16, 0}),
+        draw(kTue5 + 4, {20, 21, 22, 23, 24, 25, 26, 0}),
+        draw(kTue5 + 7, {30, 31, 32, 33, 34, 35, 36, 0}),
+    };
+    if (longer) {
+        v.push_back(draw(kTue5 + 11, {60, 61, 62, 63, 64, 65, 66, 0}));
+        v.push_back(draw(kTue5 + 14, {70, 71, 72, 73, 74, 75, 76, 0}));
+    }
+    return v;
+}
+
+struct Analysis : TipWindow {
+    explicit Analysis(const std::vector<TZiehung>& draws, double start) : TipWindow(draws) {
+        m.DateTimePicker1.date = start;
+    }
+    // Every row locked with fixed numbers, so that each calculation keeps them
+    // and the hit counts follow from the draws alone.
+    void lockAll(const std::array<int, 6>& row1, const std::array<int, 6>& row2, const std::array<int, 6>& row3) {
+        for (int r = 1; r <= 12; ++r) {
+            fill(r, r == 1 ? row1 : r == 2 ? row2 : r == 3 ? row3 : std::array<int, 6>{80, 81, 82, 83, 84, 85});
+            lock(r);
+        }
+    }
+    // Counts the tip calculations: each one gives the window its turn while it
+    // runs, the back-test between its steps.
+    int countCalculations() {
+        auto n = std::make_shared<int>(0);
+        auto running = std::make_shared<bool>(false);
+        host.onProcessMessages = [this, n, running] {
+            if (m.tipRunning && !*running) ++*n;
+            *running = m.tipRunning;
+        };
+        backTest();
+        host.onProcessMessages = nullptr;
+        return *n;
+    }
+    bool backTest() { return m.dispatch("Form1", "BitBtn9", Event::Click); }
+    bool repetitions() { return m.dispatch("Form1", "BitBtn19", Event::Click); }
+    std::string report(const std::string& name) {
+        return fileExists(dir.file(name)) ? readWholeFile(dir.file(name)) : std::string();
+    }
+};
+
+std::string crlf(const std::vector<std::string>& lines) { return encodeCp1252Lines(lines); }
+
+}  // namespace
+
+TEST(BackTest, ReportOfATinyHistorySplitsWeekendFromWeekdays) {
+    // Row 1 is the Saturday draw, row 2 three numbers and the Jolly of the
+    // second Tuesday, row 3 the Thursday draw (never evaluated).
+    Analysis t(weekHistory(false), kTue5);
+    t.lockAll({20, 21, 22, 23, 24, 25}, {30, 31, 32, 40, 41, 36}, {10, 11, 12, 13, 14, 15});
+    t.check("CheckBox20", true);
+    t.host.inputAnswers = {std::string("4711")};
+    ASSERT_TRUE(t.backTest());
+    EXPECT_TRUE(t.host.errors.empty());
+    EXPECT_TRUE(t.host.messages.empty());
+
+    // Tue 5 -> Sat 9 (weekend), Sat 9 -> Tue 12, Tue 12 -> Tue 12 again.
+    const std::vector<std::string> lines{
+        "M33",
+        "0er\t=>\t11\t=>\t22", "0er + ZZ\t=>\t0\t=>\t0",
+        "1er\t=>\t0\t=>\t0", "1er + ZZ\t=>\t0\t=>\t0",
+        "2er\t=>\t0\t=>\t0", "2er + ZZ\t=>\t0\t=>\t0",
+        "3er\t=>\t0\t=>\t0", "3er + ZZ\t=>\t0\t=>\t2",
+        "4er\t=>\t0\t=>\t0", "4er + ZZ\t=>\t0\t=>\t0",
+        "5er\t=>\t0\t=>\t0", "5er + ZZ\t=>\t0\t=>\t0",
+        "6er\t=>\t1\t=>\t0",
+        "",
+        "M1 : 3",
+    };
+    EXPECT_EQ(t.c("Memo1").items, lines);
+    EXPECT_EQ(t.report("Test.txt"), crlf(lines));
+    EXPECT_EQ(t.host.opened, std::vector<std::string>{t.dir.file("Test.txt")});
+    // Afterwards: the last draw is current, the review switch is back.
+    EXPECT_EQ(t.m.Datum1, kTue5 + 7);
+    EXPECT_EQ(t.m.DateTimePicker1.date, kTue5 + 7);
+    EXPECT_TRUE(t.c("CheckBox20").checked);
+    EXPECT_FALSE(t.m.tipRunning);
+}
+
+TEST(BackTest, StepsFollowTheStartDate) {
+    const struct {
+        const char* what;
+        double start;
+        int steps;
+        int calculations;
+    } cases[] = {
+        {"from the first draw", kTue5, 5, 5},
+        {"after the last draw: the last draw twice", kTue5 + 15, 2, 2},
+        {"today: no step at all", encodeDate(2026, 5, 24), 0, 0},
+    };
+    for (const auto& c : cases) {
+        Analysis t(weekHistory(true), c.start);
+        t.lockAll({80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85});
+        t.host.inputAnswers = {std::string("17")};
+        EXPECT_EQ(t.countCalculations(), c.calculations) << c.what;
+        const auto& lines = t.c("Memo1").items;
+        ASSERT_EQ(lines.size(), 16u) << c.what;
+        EXPECT_EQ(lines.back(), "M1 : " + std::to_string(c.steps)) << c.what;
+        // Every step scores twelve rows without a hit.
+        EXPECT_EQ(lines[1], "0er\t=>\t" + std::to_string(12 * (c.steps == 5 ? 2 : 0)) + "\t=>\t" +
+                                std::to_string(12 * (c.steps == 5 ? 3 : c.steps)))
+            << c.what;
+        EXPECT_EQ(t.report("Test.txt"), crlf(lines)) << c.what;
+        // Without a calculation the seed's status line stays.
+        if (c.steps == 0) {
+            EXPECT_EQ(t.m.StatusBar1.panels.at(1), "M32 17");
+        }
+    }
+}
+
+TEST(BackTest, CheckBox31RecomputesOnlyAfterAThreeHitStep) {
+    // Row 2 has three hits in the Saturday 9 draw only (the first step).
+    const struct {
+        const char* what;
+        bool checked;
+        std::array<int, 6> row2;
+        int calculations;
+    } cases[] = {
+        {"unchecked: every step", false, {20, 21, 22, 50, 51, 52}, 5},
+        {"checked: the first step and the one after the 3er", true, {20, 21, 22, 50, 51, 52}, 2},
+        {"checked, never a 3er: the first step only", true, {80, 81, 82, 83, 84, 85}, 1},
+    };
+    for (const auto& c : cases) {
+        Analysis t(weekHistory(true), kTue5);
+        t.lockAll({80, 81, 82, 83, 84, 85}, c.row2, {80, 81, 82, 83, 84, 85});
+        t.check("CheckBox31", c.checked);
+        t.host.inputAnswers = {std::string("17")};
+        EXPECT_EQ(t.countCalculations(), c.calculations) << c.what;
+        EXPECT_EQ(t.c("Memo1").items.back(), "M1 : 5") << c.what;
+        EXPECT_EQ(t.c("Memo1").items[7], c.row2[0] == 20 ? "3er\t=>\t1\t=>\t0" : "3er\t=>\t0\t=>\t0") << c.what;
+    }
+}
+
+TEST(BackTest, EveryCalculationStartsFromTheEnteredSeed) {
+    // The last twenty draws of the shipped history, from the fourth-last on.
+    const auto& h = realHistory();
+    const std::vector<TZiehung> slice(h.end() - 20, h.end());
+    const double start = slice[slice.size() - 4].Datum;
+
+    auto run = [&](std::uint32_t seedBefore, Analysis& t) {
+        t.spin("UpDown7", 20);   // a small budget keeps each calculation short
+        t.m.random.setSeed(seedBefore);
+        t.host.inputAnswers = {std::string("4711")};
+        ASSERT_TRUE(t.backTest());
+        EXPECT_TRUE(t.host.errors.empty());
+    };
+    Analysis a(slice, start), b(slice, start);
+    run(1, a);
+    run(99, b);
+    const std::string report = a.report("Test.txt");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report, b.report("Test.txt")) << "the same seed gives the same report";
+
+    // The tips left on the sheet are those of one calculation from the entered
+    // seed on the last draw, not of a random sequence carried on from before.
+    Analysis single(slice, slice.back().Datum);
+    single.spin("UpDown7", 20);
+    single.m.SpeedButton5Click();
+    single.m.random.setSeed(4711);
+    single.m.Label28Click();
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(a.texts(k), single.texts(k)) << "row " << k;
+    EXPECT_EQ(a.m.random.seed(), single.m.random.seed());
+}
+
+TEST(BackTest, AFailureShowsMessage34AndPutsCheckBox20Back) {
+    const struct {
+        const char* what;
+        const char* seed;
+        bool failInCalculation;
+    } cases[] = {
+        {"a seed that is no whole number", "12a", false},
+        {"an error inside the tip calculation", "17", true},
+    };
+    for (const auto& c : cases) {
+        Analysis t(weekHistory(false), kTue5);
+        t.check("CheckBox20", true);
+        t.host.inputAnswers = {std::string(c.seed)};
+        if (c.failInCalculation)
+            t.host.onProcessMessages = [&t] {
+                if (t.m.tipRunning) throw FileError("Datei gesperrt");
+            };
+        ASSERT_TRUE(t.backTest()) << c.what;
+        EXPECT_EQ(t.host.messages, std::vector<std::string>{"M34"}) << c.what;
+        EXPECT_TRUE(t.host.errors.empty()) << c.what;
+        EXPECT_TRUE(t.c("CheckBox20").checked) << c.what;
+        EXPECT_FALSE(t.m.tipRunning) << c.what;
+        EXPECT_FALSE(t.host.busy) << c.what;
+        EXPECT_TRUE(t.report("Test.txt").empty()) << c.what;
+        EXPECT_TRUE(t.host.opened.empty()) << c.what;
+    }
+}
+
+namespace {
+
+// Six draws on consecutive days with known overlaps (see the counts below).
+std::vector<TZiehung> repetitionHistory() {
+    return drawsFrom(encodeDate(2026, 5, 1), {
+                                                 {1, 2, 3, 4, 5, 6, 7, 8},
+                                                 {1, 2, 3, 10, 11, 12, 13, 0},
+                                                 {1, 2, 20, 21, 22, 23, 24, 0},
+                                                 {1, 2, 3, 4, 5, 30, 31, 0},
+                                                 {40, 41, 42, 43, 44, 45, 46, 0},
+                                                 {1, 50, 51, 52, 53, 54, 55, 0},
+                                             });
+}
+
+const std::vector<std::string> kRepetitionLines{
+    "M40", "0x    =>4", "1x    =>0", "2x    =>3", "3x    =>2", "4x    =>0", "5x    =>1", "6x    =>0", " ",
+    "M41", "0x    =>2", "1x    =>0", "2x    =>2", "3x    =>1", "4x    =>0", "5x    =>0", "6x    =>0", " ",
+    "M42", "0x    =>1", "1x    =>1", "2x    =>1", "3x    =>1", "4x    =>0", "5x    =>0", "6x    =>0", " ",
+    "M43", "0X    =>1", "1X    =>1", "2X    =>0", "3X    =>0", "4X    =>0", "5X    =>1", "6X    =>0",
+};
+
+}  // namespace
+
+TEST(DrawRepetition, CountsEarlierAndFollowingDraws) {
+    const auto h = repetitionHistory();
+    Analysis t(h, h.front().Datum);
+    t.host.inputAnswers = {std::string("7")};   // never asks
+    ASSERT_TRUE(t.repetitions());
+    EXPECT_TRUE(t.host.messages.empty());
+    EXPECT_TRUE(t.host.errors.empty());
+    EXPECT_EQ(t.c("RichEdit1").items, kRepetitionLines);
+    EXPECT_EQ(t.host.opened, std::vector<std::string>{t.dir.file("Test.rtf")});
+    EXPECT_EQ(t.report("Test.rtf"), richTextDocument(kRepetitionLines));
+    // Afterwards: the last draw is current, row 1 holds the second-last draw,
+    // the chart is empty and the cursor normal.
+    EXPECT_EQ(t.m.Datum1, h.back().Datum);
+    EXPECT_EQ(t.numbers(1), (std::array<int, 6>{40, 41, 42, 43, 44, 45}));
+    EXPECT_TRUE(t.m.Chart1.Series2.bars.empty());
+    EXPECT_FALSE(t.m.Chart1.Series1.active);
+    EXPECT_FALSE(t.host.busy);
+    EXPECT_EQ(t.m.PageControl1.activePage, "TabSheet1");
+}
+
+TEST(DrawRepetition, StartAfterTheLastDrawReportsOnlyZeros) {
+    const auto h = repetitionHistory();
+    Analysis t(h, h.back().Datum + 3);
+    t.host.inputAnswers = {std::string("6")};
+    ASSERT_TRUE(t.repetitions());
+    const auto& lines = t.c("RichEdit1").items;
+    ASSERT_EQ(lines.size(), 35u);
+    for (const std::string& l : lines)
+        if (l.find("=>") != std::string::npos) EXPECT_EQ(l.substr(l.size() - 3), "=>0") << l;
+}
+
+TEST(DrawRepetition, TheStopQuestionAndItsAnswer) {
+    // Threshold 5: the fourth draw shares five numbers with the first.
+    for (ModalResult answer : {ModalResult::Yes, ModalResult::No}) {
+        const auto h = repetitionHistory();
+        Analysis t(h, h.front().Datum);
+        t.host.inputAnswers = {std::string("5")};
+        t.host.messageAnswers = {answer};
+        ASSERT_TRUE(t.repetitions());
+        EXPECT_EQ(t.host.messages, std::vector<std::string>{"M6" + formatDdMmYyyy(h[0].Datum) + "   M7"});
+        EXPECT_FALSE(t.host.busy);
+        if (answer == ModalResult::Yes) {
+            EXPECT_EQ(t.c("RichEdit1").items, kRepetitionLines);
+            EXPECT_EQ(t.host.opened.size(), 1u);
+        } else {
+            EXPECT_TRUE(t.c("RichEdit1").items.empty());
+            EXPECT_TRUE(t.report("Test.rtf").empty());
+            EXPECT_TRUE(t.host.opened.empty());
+        }
+    }
+}
+
+TEST(DrawRepetition, AThresholdThatIsNoNumberStopsBeforeTheAnalysis) {
+    const auto h = repetitionHistory();
+    Analysis t(h, h.front().Datum);
+    t.host.inputAnswers = {std::string("sechs")};
+    ASSERT_TRUE(t.repetitions());
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_NE(t.host.errors[0].find("'sechs'"), std::string::npos);
+    EXPECT_TRUE(t.report("Test.rtf").empty());
+    EXPECT_FALSE(t.host.busy);
+}
+
+TEST(DrawRepetition, AnEmptyDrawFileEndsWithoutHanging) {
+    Analysis t({}, encodeDate(2026, 5, 1));
+    t.host.inputAnswers = {std::string("6")};
+    ASSERT_TRUE(t.repetitions());
+    EXPECT_TRUE(t.host.opened.empty());
+    EXPECT_FALSE(t.host.busy);
+}
+
+TEST(RichText, EscapesAndCodePage) {
+    const std::string doc = richTextDocument({"Zähler {a}\\b", ""});
+    EXPECT_EQ(doc.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+    EXPECT_NE(doc.find("Z\\'e4hler \\{a\\}\\\\b\\par\r\n\\par\r\n}"), std::string::npos) << doc;
+}
