@@ -235,6 +235,19 @@ public:
     void BitBtn9Click();          // back-test of the settings, "Test.txt"
     void BitBtn19Click();         // draw-repetition count, "Test.rtf"
 
+    // evaluate: the tip search in the draw history (src/evaluate/TipSearch.cpp)
+    void SpeedButton4Click();
+
+    // output: tip files and text output (src/output/TipOutput.cpp)
+    void SpeedButton15Click();    // manual save of the twelve rows
+    void SpeedButton16Click();    // load, then evaluate
+    void Textladen(const std::string& Dateiname);
+    void OnlineTippClick();       // hand-off save into Home + "Tipps/"
+    void BitBtn7Click();          // "Tipp.txt"
+    // The file name the main window's save dialog holds; the hand-off save
+    // leaves its path here for the click-script hand-off.
+    std::string SaveDialog1FileName;
+
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up
     std::function<void(MainForm&)> writeSettings;   // settings store, shut-down

@@ -131,6 +131,7 @@ void MainForm::SpeedButton5Click() {
 
 void registerEvaluateHandlers(MainForm& f) {
     f.bind("Form1", "SpeedButton5", Event::Click, [](MainForm& m, Control&) { m.SpeedButton5Click(); });
+    f.bind("Form1", "SpeedButton4", Event::Click, [](MainForm& m, Control&) { m.SpeedButton4Click(); });
     f.bind("Form1", "BitBtn9", Event::Click, [](MainForm& m, Control&) { m.BitBtn9Click(); });
     f.bind("Form1", "BitBtn19", Event::Click, [](MainForm& m, Control&) { m.BitBtn19Click(); });
 }

@@ -1,0 +1,71 @@
+// "Tipps in DB suchen": runs the rows of the sheet against every draw of the
+// history and stops where a row reaches the chosen number of hits.
+
+#include "evaluate/TipSearch.h"
+
+#include <stdexcept>
+
+#include "app/MainForm.h"
+#include "draws/DrawLine.h"
+#include "tips/Sheet.h"
+
+namespace quintaro {
+
+bool searchRowWins(int hits, bool jolly, bool superStar) {
+    if (hits >= 4) return true;
+    if (hits == 3) return jolly || superStar;
+    if (hits >= 1) return jolly && superStar;
+    return false;
+}
+
+namespace {
+
+struct BusyCursor {
+    Host& host;
+    explicit BusyCursor(Host& h) : host(h) { host.setBusyCursor(true); }
+    ~BusyCursor() { host.setBusyCursor(false); }
+};
+
+}  // namespace
+
+void MainForm::SpeedButton4Click() {
+    // 1: the threshold; a cancelled box searches for sixes.
+    const std::string answer = host().inputBox(Memo2[4], Memo2[5], "6").value_or("6");
+    const auto threshold = wholeNumber(answer);
+    if (!threshold) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
+
+    // 2: the whole history at once; the window only decides which dates
+    // become Datum1.
+    const std::vector<TZiehung> draws = readDraws();
+    BusyCursor busy(host());
+    aktDatum = wholeDay(DateTimePicker2.date);
+    Gewinn = 0;
+    Chart1.begin();
+    dfb = wholeDay(DateTimePicker1.date);
+
+    // 3: every draw in file order, every row in sheet order.
+    for (const TZiehung& z : draws) {
+        if (aktDatum <= z.Datum && z.Datum <= dfb) Datum1 = z.Datum;
+        for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
+        TZiehung shown = z;
+        shown.Datum = Datum1;
+        Label29.caption = drawLine(shown);
+        Label35.caption = Label29.caption;
+        Label13.caption = "QS: " + std::to_string(z.crossSum());
+        for (int r = 1; r <= kSheetRowCount; ++r) {
+            SheetRow row = sheetRow(form1, r);
+            Zettelcheck(row.texts());
+            row.hit->caption = std::to_string(Gewinn);
+            if (Zusatz) row.hit->caption += " + J";
+            if (Super) row.hit->caption += " + S";
+            row.hit->fontColour = searchRowWins(Gewinn, Zusatz, Super) ? Colour::Red : Colour::Black;
+            if (Gewinn < *threshold) continue;
+            const std::string text = Memo2[6] + ": " + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
+            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
+        }
+    }
+    // 4: ten empty bars close a complete search.
+    for (int x = 0; x < 10; ++x) Chart1.addBar(x, 0, Colour::Default);
+}
+
+}  // namespace quintaro
