@@ -248,6 +248,12 @@ public:
     // leaves its path here for the click-script hand-off.
     std::string SaveDialog1FileName;
 
+    // output: shops (src/output/ShopSubmission.cpp)
+    void WarenkorbClick();              // basket submission of the sheet, six rows per address
+    void SpeedButton17Click();          // Tipp24 / lottobay submission of the slip dialog's online result
+    void Label52Click(Control& sender); // link labels Label52, Label54, Label56
+    int shopPauseMs = 2000;             // pause before the basket's second batch
+
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up
     std::function<void(MainForm&)> writeSettings;   // settings store, shut-down
