@@ -1,0 +1,63 @@
+// The back-test of the tip settings over the end of the shipped history.
+//
+// BM_BackTestStep: one whole "Historische Analyse der Parameter" from the
+// eleventh-last draw on, reported per step (items = steps; a step moves at
+// least three days on, so some draws are skipped, and the last draw is scored
+// twice). Argument 0: `CheckBox31` off, every step runs a
+// full tip calculation with the shipped settings and then the seek and the
+// evaluation. Argument 1: `CheckBox31` on with a locked sheet that never
+// reaches three hits, so after the first step only the seek to the next draw
+// (the draw file read once) and the evaluation of the twelve rows remain.
+
+#include <benchmark/benchmark.h>
+
+#include "tips/TipFixtures.h"
+
+using namespace quintaro;
+using namespace quintaro::test;
+
+namespace {
+
+void BM_BackTestStep(benchmark::State& state) {
+    const auto& h = realHistory();
+    TipWindow w(h);
+    const bool onlyAfterThreeHits = state.range(0) == 1;
+    if (onlyAfterThreeHits) {
+        w.check("CheckBox31", true);
+        for (int r = 1; r <= 12; ++r) {
+            w.fill(r, {1, 2, 3, 4, 5, 6});
+            w.lock(r);
+        }
+    }
+    const double start = h[h.size() - 11].Datum;
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.m.DateTimePicker1.date = start;
+        w.host.inputAnswers = {std::string("4711")};
+        state.ResumeTiming();
+        w.m.dispatch("Form1", "BitBtn9", Event::Click);
+        ++runs;
+    }
+    const auto& lines = w.c("Memo1").items;
+    const std::string prefix = "M1 : ";
+    if (lines.size() != 16 || lines.back().rfind(prefix, 0) != 0) {
+        state.SkipWithError("no report");
+        return;
+    }
+    const std::int64_t steps = std::stoll(lines.back().substr(prefix.size()));
+    // The sheet of "1 2 3 4 5 6" must never score three in these draws, else
+    // the second argument would measure calculations again.
+    if (onlyAfterThreeHits)
+        for (std::size_t i = 7; i <= 13; ++i)
+            if (lines[i].find("\t=>\t0\t=>\t0") == std::string::npos) {
+                state.SkipWithError("a row with three hits");
+                return;
+            }
+    state.SetItemsProcessed(runs * steps);
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BackTestStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
