@@ -23,9 +23,18 @@ const TZiehung kDraws[] = {
     {kSat3 + 7, {11, 22, 33, 44, 55, 66, 77, 88}, {}},
 };
 
+// Remembers the captions of the message boxes.
+struct CaptionHost : test::ScriptedHost {
+    std::vector<std::string> captions;
+    ModalResult messageBox(const std::string& text, const std::string& caption, Buttons b) override {
+        captions.push_back(caption);
+        return test::ScriptedHost::messageBox(text, caption, b);
+    }
+};
+
 struct Search {
     test::TempDir dir;
-    test::ScriptedHost host;
+    CaptionHost host;
     MainForm m{host};
     explicit Search(std::vector<TZiehung> draws = {std::begin(kDraws), std::end(kDraws)}) {
         m.Home = dir.str();
@@ -68,6 +77,7 @@ TEST(TipSearch, CancelledPromptSearchesForSixes) {
     s.run(std::nullopt);
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0], "M6: 07.01.2026   M7");
+    EXPECT_EQ(s.host.captions, std::vector<std::string>{"M8"});
     ASSERT_EQ(s.m.Chart1.Series2.bars.size(), 10u);   // Yes went on to the end
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(s.m.Chart1.Series2.bars[x], (ChartBar{double(x), 0, Colour::Default}));

@@ -127,6 +127,25 @@ TEST(TipOutput, SaveAndLoadRoundTrip) {
     EXPECT_TRUE(o.host.errors.empty());
 }
 
+TEST(TipOutput, SaveAndLoadFailuresReachTheErrorBox) {
+    Output o;
+    o.fill(1, {"1", "2", "3", "4", "5", "6"});
+    o.fill(2, {"7", "8", "9", "10", "11", "12"});
+    o.lock(2);
+    o.host.fileAnswers = {o.dir.file("missing/folder/x.klt")};
+    o.click("SpeedButton15");
+    EXPECT_EQ(o.host.errors.size(), 1u);
+
+    // An unreadable file: the unlocked rows are cleared, nothing is loaded
+    // and the action ends before the evaluation.
+    o.host.fileAnswers = {o.dir.file("nope.klt")};
+    o.click("SpeedButton16");
+    EXPECT_EQ(o.host.errors.size(), 2u);
+    EXPECT_EQ(o.texts(1), T6{});
+    EXPECT_EQ(o.texts(2), (T6{"7", "8", "9", "10", "11", "12"}));
+    EXPECT_TRUE(o.host.messages.empty());   // no "read the draws first" from the evaluation
+}
+
 TEST(TipOutput, LoadedTextsGoThroughTheFieldsValidation) {
     Output o;
     writeFileAtomically(o.dir.file("odd.klt"), "1,x,95,007, 4,6\r\n");
