@@ -22,7 +22,12 @@ void buildForm5(Form& f) {
     add(f, Kind::CheckBox, "CheckBox5", p, {12, 120, 200, 17}).caption("Schein zum Test mit anzeigen");
     add(f, Kind::Label, "Label3", p, {12, 146, 50, 14}).caption("Kosten:");
     add(f, Kind::Label, "Label4", p, {64, 146, 120, 14}).caption("Kosten:");
-    add(f, Kind::RadioGroup, "RadioGroup1", p, {220, 8, 188, 200}).caption("Auswahl der Landeslotterie ");
+    add(f, Kind::RadioGroup, "RadioGroup1", p, {220, 8, 188, 200})
+        .caption("Auswahl der Landeslotterie ")
+        .items({"Sachsen ... ", "Brandenburg ", "Baden-Württemberg", "Mecklenburg-Vorpommern",
+                "Nordrhein-Westfalen", "Berlin", "Saarland", "Niedersachsen", "Hessen", "Sachsen-Anhalt",
+                "Bayern", "Rheinland-Pfalz", "Hamburg", "Selbst definierte Positionierung"},
+               0);
     add(f, Kind::Button, "anpassen", p, {220, 212, 90, 25}).caption("anpassen").disabled();
     add(f, Kind::Label, "Label1", p, {12, 176, 40, 14}).caption("Oben:");
     add(f, Kind::Edit, "Edit1", p, {56, 173, 40, 19}).text("39");
@@ -46,7 +51,7 @@ void buildForm5(Form& f) {
         .hidden();
     add(f, Kind::CheckBox, "CheckBox7", p, {12, 280, 60, 17}).caption("Extra").hidden();
     add(f, Kind::Label, "Label5", p, {80, 282, 120, 14}).hidden();
-    add(f, Kind::BitBtn, "BitBtn3", p, {150, 296, 80, 25}).caption("&Online").result(1).hidden();
+    add(f, Kind::BitBtn, "BitBtn3", p, {150, 296, 80, 25}).caption("&Online").result(4).hidden();   // online result
     add(f, Kind::BitBtn, "BitBtn2", p, {240, 296, 80, 25}).caption("Drucken").result(1);
     add(f, Kind::BitBtn, "BitBtn1", p, {328, 296, 80, 25}).caption("Abbrechen").result(2);
     add(f, Kind::Dialog, "FontDialog1", p, {});

@@ -21,6 +21,7 @@
 #include "stats/ChartModel.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
+#include "output/SlipDialog.h"
 
 namespace quintaro {
 
@@ -253,6 +254,15 @@ public:
     void SpeedButton17Click();          // Tipp24 / lottobay submission of the slip dialog's online result
     void Label52Click(Control& sender); // link labels Label52, Label54, Label56
     int shopPauseMs = 2000;             // pause before the basket's second batch
+
+    // output: slip (src/output/SlipPrint.cpp, SlipDialog.h)
+    void SpeedButton12Click();        // "Schein drucken": the whole print command
+    TForm5 slipDialog{*this};         // fields and handlers of the print settings Form5
+    // The window layer prints the page (with a preview for the user); false
+    // when nothing was printed.
+    std::function<bool(const SlipPageModel&)> printSlip;
+    // The font dialog for the crosses; false when cancelled.
+    std::function<bool(SlipFont&)> chooseSlipFont;
 
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up

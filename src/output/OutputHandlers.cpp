@@ -18,6 +18,23 @@ void registerOutputHandlers(MainForm& f) {
     // slip from it is the slip printing's part, which takes over this seam
     // once it exists; until then the mode only loads the file and closes.
     f.printTipFileFromCommandLine = [](MainForm& m, const std::string& file) { m.Textladen(file); };
+    // slip printing (SlipPrint.cpp): the print command and its dialog Form5
+    f.bind("Form1", "SpeedButton12", Event::Click, [](MainForm& m, Control&) { m.SpeedButton12Click(); });
+    f.bind("Form5", "RadioGroup1", Event::Click, [](MainForm& m, Control&) { m.slipDialog.RadioGroup1Click(); });
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox6"})
+        f.bind("Form5", box, Event::Click, [](MainForm& m, Control&) { m.slipDialog.CheckBox1Click(); });
+    f.bind("Form5", "CheckBox7", Event::Click, [](MainForm& m, Control&) { m.slipDialog.CheckBox7Click(); });
+    f.bind("Form5", "anpassen", Event::Click, [](MainForm& m, Control&) { m.slipDialog.anpassenClick(); });
+    f.bind("Form5", "SpeedButton1", Event::Click, [](MainForm& m, Control&) { m.slipDialog.SpeedButton1Click(); });
+    f.bind("Form5", "SpeedButton2", Event::Click, [](MainForm& m, Control&) { m.slipDialog.SpeedButton2Click(); });
+    for (const char* digit : {"Edit9", "UpDown9"})
+        f.bind("Form5", digit, Event::Change, [](MainForm& m, Control&) { m.slipDialog.Edit9Change(); });
+    f.bind("Form5", "BitBtn3", Event::Click, [](MainForm& m, Control&) { m.slipDialog.BitBtn3Click(); });
+    // The command-line mode prints the slip of the file it has loaded.
+    f.printTipFileFromCommandLine = [load = f.printTipFileFromCommandLine](MainForm& m, const std::string& file) {
+        if (load) load(m, file);
+        m.SpeedButton12Click();
+    };
 }
 
 }  // namespace quintaro

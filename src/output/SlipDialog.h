@@ -1,0 +1,57 @@
+#pragma once
+// The slip print settings dialog Form5 and its companions: the positioning
+// dialog Form8 (no code of its own) and the report page. The main window's
+// print command (MainForm::SpeedButton12Click) prepares, shows and reads it.
+
+#include <string>
+
+#include "app/Form.h"
+#include "output/SlipPage.h"
+
+namespace quintaro {
+
+class MainForm;
+
+class TForm5 {
+public:
+    explicit TForm5(MainForm& m);
+
+    // ---- fields of the dialog ----
+    int Tipp = 0;              // filled rows of the sheet
+    double EINPREIS = 0.50;    // fee for one draw day
+    double ZWEIPREIS = 1.00;   // fee for both
+    int ss = 0;                // last digit of the ticket number
+    // The page of the report as the last print left it; a paper text that
+    // names no paper keeps it.
+    SlipPaper reportPaper;
+
+    // ---- handlers ----
+    void RadioGroup1Click();   // layout chosen: its default offsets
+    void CheckBox1Click();     // days and games: the cost
+    void CheckBox7Click();     // "Extra"
+    void anpassenClick();      // the positioning dialog
+    void SpeedButton1Click();  // font of the crosses
+    void SpeedButton2Click();  // new ticket number
+    void Edit9Change();
+    void BitBtn3Click();       // "&Online"
+
+    // ---- helpers for the print command ----
+    // The state of a three-state game box, and setting it from a stored value.
+    GameMark gameMark(const std::string& box) const;
+    void setGameMark(const std::string& box, int stored);
+    SlipCostInput costInput() const;
+    void showCost(double amount);
+    // Reads the own layout's geometry and markers from Form8. Throws
+    // std::invalid_argument when a field holds no whole number.
+    void readOwnLayout(bool bothDays, SlipGeometry& g, SlipMarkerPositions& mk) const;
+    // Writes a built-in layout's values into Form8, so an own layout starts
+    // from the last built-in one.
+    void writeOwnLayout(const SlipLayout& layout, bool bothDays);
+
+private:
+    void setSpin(const std::string& updown, int value);
+    MainForm& m;
+    Form& f;
+};
+
+}  // namespace quintaro
