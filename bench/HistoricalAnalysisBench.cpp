@@ -8,6 +8,11 @@
 // evaluation. Argument 1: `CheckBox31` on with a locked sheet that never
 // reaches three hits, so after the first step only the seek to the next draw
 // (the draw file read once) and the evaluation of the twelve rows remain.
+//
+// BM_DrawRepetition: the draw-repetition count from the draw a year before
+// the last one, with the chart window from the first draw: every draw of the
+// year is compared with all draws before it (one pass over the draw file per
+// draw). Items = comparisons.
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +63,26 @@ void BM_BackTestStep(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+void BM_DrawRepetition(benchmark::State& state) {
+    const auto& h = realHistory();
+    TipWindow w(h);
+    const double start = h.back().Datum - 365;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.m.DateTimePicker1.date = start;
+        w.host.inputAnswers = {std::string("7")};
+        state.ResumeTiming();
+        w.m.dispatch("Form1", "BitBtn19", Event::Click);
+    }
+    std::int64_t comparisons = 0;
+    for (const std::string& l : w.c("RichEdit1").items)
+        if (auto p = l.find("=>"); p != std::string::npos) comparisons += std::stoll(l.substr(p + 2));
+    if (comparisons == 0) state.SkipWithError("no report");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * comparisons);
+    state.counters["comparisons"] = static_cast<double>(comparisons);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrawRepetition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackTestStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

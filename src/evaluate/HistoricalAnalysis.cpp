@@ -105,10 +105,12 @@ void MainForm::BitBtn9Click() {
         double current = start;
         // Ends once a step lands on the draw of the step before, which happens
         // at the last draw of the file (a start date of today runs no step).
+        NormalCursorGuard cursor{host()};
         while (previous != current) {
             previous = current;
             random.setSeed(seed);
             if (!CheckBox31.checked || threeHits != 0) Label28Click();
+            host().setBusyCursor(true);   // the calculation puts the normal one back
             setPickerDate(DateTimePicker1, wholeDay(DateTimePicker1.date) + 3);
             SpeedButton5Click();
 

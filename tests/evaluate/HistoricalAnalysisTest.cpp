@@ -263,7 +263,9 @@ TEST(DrawRepetition, StartAfterTheLastDrawReportsOnlyZeros) {
     const auto& lines = t.c("RichEdit1").items;
     ASSERT_EQ(lines.size(), 35u);
     for (const std::string& l : lines)
-        if (l.find("=>") != std::string::npos) EXPECT_EQ(l.substr(l.size() - 3), "=>0") << l;
+        if (l.find("=>") != std::string::npos) {
+            EXPECT_EQ(l.substr(l.size() - 3), "=>0") << l;
+        }
 }
 
 TEST(DrawRepetition, TheStopQuestionAndItsAnswer) {
