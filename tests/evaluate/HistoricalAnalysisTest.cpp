@@ -212,6 +212,24 @@ TEST(BackTest, AFailureShowsMessage34AndPutsCheckBox20Back) {
     }
 }
 
+TEST(BackTest, WithoutDrawsItEndsAfterOneStep) {
+    // Without a draw to land on, the seek never repeats a date: the run must
+    // still end (a runaway loop fails here instead of hanging).
+    for (bool missing : {false, true}) {
+        Analysis t({}, kTue5);
+        if (missing) std::filesystem::remove(t.m.drawFilePath());
+        int pumps = 0;
+        t.host.onProcessMessages = [&pumps] {
+            if (++pumps > 10000) throw std::runtime_error("runaway");
+        };
+        t.host.inputAnswers = {std::string("17")};
+        ASSERT_TRUE(t.backTest());
+        ASSERT_FALSE(t.c("Memo1").items.empty()) << t.host.messages.size();
+        EXPECT_EQ(t.c("Memo1").items.back(), "M1 : 1") << missing;
+        EXPECT_FALSE(t.host.busy);
+    }
+}
+
 namespace {
 
 // Six draws on consecutive days with known overlaps (see the counts below).
