@@ -224,21 +224,10 @@ std::vector<std::string> redirectPageLines(const std::string& address, const std
 }
 
 void slipOnlineTicket(MainForm& m) {
-    Form& d = m.form5;
-    auto newTicket = [&] {
-        for (int i = 3; i <= 8; ++i) {
-            const int digit = static_cast<int>(m.random.random(10));
-            d["UpDown" + std::to_string(i)].position = digit;
-            d["Edit" + std::to_string(i)].text = std::to_string(digit);
-        }
-        // The seventh digit stays as the dialog holds it.
-        d["Edit9"].text = std::to_string(d["UpDown9"].position);
-    };
-    newTicket();
-    if (d["CheckBox7"].checked) newTicket();
-    std::string nr;
-    for (int i = 3; i <= 9; ++i) nr += d["Edit" + std::to_string(i)].text;
-    m.LosNr = nr;
+    // The dialog is not shown: its two commands only set the ticket digits
+    // and compose LosNr, and the "&Online" command would close it again.
+    m.slipDialog.SpeedButton2Click();
+    m.slipDialog.BitBtn3Click();
 }
 
 // ---- handlers ----

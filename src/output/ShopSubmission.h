@@ -100,7 +100,7 @@ std::vector<std::string> redirectPageLines(const std::string& address, const std
                                            const std::string& linkShopName);
 
 // The slip dialog's new ticket number followed by its "&Online" command: six
-// random digits, the seventh kept, joined into MainForm::LosNr.
+// random digits, the seventh kept, joined into MainForm::LosNr (TForm5).
 void slipOnlineTicket(MainForm& m);
 
 }  // namespace quintaro

@@ -242,6 +242,7 @@ TEST(ShopBasket, SecondBatchOnlyWhenRowSevenIsFilled) {
     s.m.UpDown8.position = 12;
     s.m.form5["UpDown9"].position = 4;
     s.m.form5["Edit9"].text = "4";
+    ASSERT_TRUE(s.m.dispatch("Form5", "Edit9", Event::Change));   // the dialog keeps its last digit
     s.basket();
     ASSERT_EQ(s.host.opened.size(), 2u);
     const std::string basket = s.server + "/lotto/warenkorb2.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=12&";
@@ -390,6 +391,18 @@ TEST(ShopSlip, Tipp24StartsWithTheServiceAnswer) {
     EXPECT_EQ(a.find("Tippreihe3"), std::string::npos);
     EXPECT_NE(a.find("&Losnummer=1234567&Abo=tipp24off&Teilnahme=samstag&"), std::string::npos);
     EXPECT_EQ(s.status1(), "Tipp24 nicht geöffnet? => Linkseite aktivieren!");
+}
+
+TEST(ShopSlip, OnlineResultOfThePrintDialogSubmits) {
+    Slip s;
+    auto server = s.serve();
+    s.m.form5["RadioGroup2"].itemIndex = 1;
+    s.host.modal["Form5"] = [] { return ModalResult::Retry; };
+    ASSERT_TRUE(s.m.dispatch("Form1", "SpeedButton12", Event::Click));
+    EXPECT_TRUE(s.host.errors.empty()) << s.host.errors.front();
+    ASSERT_EQ(s.requests.size(), 1u);
+    ASSERT_EQ(s.host.opened.size(), 1u);
+    EXPECT_NE(s.host.opened[0].find("Tipps=2&Tippreihe1_Zahl1=5&"), std::string::npos) << s.host.opened[0];
 }
 
 TEST(ShopSlip, LottobayThroughTheRedirectPage) {
