@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "draws/Dates.h"
+#include "output/ui/SlipPrinter.h"
 
 namespace quintaro {
 
@@ -32,6 +33,7 @@ StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
 
 void installPlatformSeams(MainForm& form) {
     installSettingsStore(form, defaultRegistryPath());
+    installSlipPrinter(form);
 }
 
 }  // namespace quintaro
