@@ -22,13 +22,13 @@ void buildForm5(Form& f) {
     add(f, Kind::CheckBox, "CheckBox5", p, {12, 120, 200, 17}).caption("Schein zum Test mit anzeigen");
     add(f, Kind::Label, "Label3", p, {12, 146, 50, 14}).caption("Kosten:");
     add(f, Kind::Label, "Label4", p, {64, 146, 120, 14}).caption("Kosten:");
-    add(f, Kind::RadioGroup, "RadioGroup1", p, {220, 8, 188, 200})
+    add(f, Kind::RadioGroup, "RadioGroup1", p, {208, 8, 204, 216})
         .caption("Auswahl der Landeslotterie ")
         .items({"Sachsen ... ", "Brandenburg ", "Baden-Württemberg", "Mecklenburg-Vorpommern",
                 "Nordrhein-Westfalen", "Berlin", "Saarland", "Niedersachsen", "Hessen", "Sachsen-Anhalt",
                 "Bayern", "Rheinland-Pfalz", "Hamburg", "Selbst definierte Positionierung"},
                0);
-    add(f, Kind::Button, "anpassen", p, {220, 212, 90, 25}).caption("anpassen").disabled();
+    add(f, Kind::Button, "anpassen", p, {208, 230, 90, 25}).caption("anpassen").disabled();
     add(f, Kind::Label, "Label1", p, {12, 176, 40, 14}).caption("Oben:");
     add(f, Kind::Edit, "Edit1", p, {56, 173, 40, 19}).text("39");
     add(f, Kind::UpDown, "UpDown1", p, {96, 173, 15, 19}).range(0, 200, 39, "Edit1");

@@ -1,0 +1,85 @@
+// The slip print command in the running program: the print settings dialog
+// opens with the sheet's cost, "Drucken" leads to the print preview of the
+// slip, and the abort button to nothing.
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QTest>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/Setup.h"
+#include "tips/Sheet.h"
+#include "ui/UiSupport.h"
+
+using namespace quintaro;
+
+class SlipWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<MainWindow> m_w;
+
+    void fillRow(int r) {
+        SheetRow row = sheetRow(m_w->controller().form1, r);
+        for (int i = 0; i < 6; ++i) row.fields[i]->text = std::to_string(i * 7 + 1);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(uitest::fillHome(m_home.path()));
+        m_w = uitest::startWindow(m_home.path());
+        QVERIFY(m_w);
+    }
+    void cleanup() {
+        m_w.reset();
+        QDir(m_home.path()).removeRecursively();
+        QDir().mkpath(m_home.path());
+    }
+
+    void printLeadsToThePreviewOfTheSlip() {
+        MainForm& m = m_w->controller();
+        fillRow(1);
+        fillRow(2);
+        m.neuerSchein = 0;
+        QString dialogName, cost, previewTitle;
+        bool previewIsPreview = false;
+        std::shared_ptr<bool> previewSeen;
+        auto dialogSeen = uitest::onNextModal([&](QWidget* dlg) {
+            dialogName = dlg->objectName();
+            dlg->grab().save(QDir::tempPath() + "/quintaro-slip-dialog.png");   // for a look
+            if (auto* l = dlg->findChild<QLabel*>("Label4")) cost = l->text();
+            previewSeen = uitest::onNextModal([&](QWidget* preview) {
+                previewTitle = preview->windowTitle();
+                previewIsPreview = qobject_cast<QPrintPreviewDialog*>(preview) != nullptr;
+            });
+            QTest::mouseClick(dlg->findChild<QAbstractButton*>("BitBtn2"), Qt::LeftButton);
+        });
+        QVERIFY(m.dispatch("Form1", "SpeedButton12", Event::Click));
+        QVERIFY(*dialogSeen);
+        QCOMPARE(dialogName, QStringLiteral("Form5"));
+        QCOMPARE(cost, QString::fromUtf8("2,00 \xE2\x82\xAC"));   // 2 × 0,75 and the fee for one draw day
+        QVERIFY(previewSeen && *previewSeen);
+        QVERIFY(previewIsPreview);
+        QCOMPARE(previewTitle, QStringLiteral("Druck des Lottoscheines"));
+    }
+
+    void abortPrintsNothing() {
+        MainForm& m = m_w->controller();
+        fillRow(1);
+        m.TippTop = 11;
+        std::shared_ptr<bool> second;
+        auto seen = uitest::onNextModal([&](QWidget* dlg) {
+            second = uitest::onNextModal([](QWidget*) {}, 500);
+            QTest::mouseClick(dlg->findChild<QAbstractButton*>("BitBtn1"), Qt::LeftButton);
+        });
+        QVERIFY(m.dispatch("Form1", "SpeedButton12", Event::Click));
+        QVERIFY(*seen);
+        QTest::qWait(700);
+        QVERIFY(second && !*second);
+        QCOMPARE(m.TippTop, 11);
+    }
+};
+
+QTEST_MAIN(SlipWindowTest)
+#include "SlipWindowTest.moc"
