@@ -191,7 +191,8 @@ void MainForm::SpeedButton12Click() {
     d.setGameMark("CheckBox6", GlueckJa);
     d.EINPREIS = parseSlipFee(form1["Edit81"].text, 0.50);
     d.ZWEIPREIS = parseSlipFee(form1["Edit82"].text, 1.00);
-    f["RadioGroup1"].itemIndex = neuerSchein;
+    // A stored index that names no layout (a damaged setting) starts from the first one.
+    f["RadioGroup1"].itemIndex = neuerSchein >= 0 && neuerSchein <= kSlipOwnLayout ? neuerSchein : 0;
     d.RadioGroup1Click();
     for (auto [ud, value] : {std::pair{"UpDown1", TippTop}, std::pair{"UpDown2", TippLeft}}) {
         f[ud].position = value;

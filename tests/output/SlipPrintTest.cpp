@@ -110,6 +110,16 @@ TEST_F(Slip, DialogOpensWithStoredValuesAndTheCost) {
     EXPECT_FALSE(glueck);
 }
 
+TEST_F(Slip, StoredLayoutOutsideTheListStartsFromTheFirst) {
+    fill(1, {"1", "", "", "", "", ""});
+    m.neuerSchein = 27;
+    answer(ModalResult::Ok);
+    m.SpeedButton12Click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(m.neuerSchein, 0);
+    EXPECT_EQ(printed[0].geometry, (SlipGeometry{14, 14, 2, 0}));
+}
+
 TEST_F(Slip, AbortPrintsNothingButKeepsTheGameBoxes) {
     m.TippTop = 12;
     answer(ModalResult::Cancel, [&] {
