@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "app/WebAddresses.h"
 #include "draws/Dates.h"
+#include "tips/Sheet.h"
 
 namespace quintaro {
 
@@ -197,7 +198,7 @@ void readSettings(MainForm& m, const Registry& reg) {
         for (int n = 1; n <= 20; ++n)
             if (auto v = intOf("UpDown" + num(n))) setSpinner(f1, f1["UpDown" + num(n)], *v);
         for (int n : sheetFields())
-            if (auto v = textOf("Edit" + num(n))) f1["Edit" + num(n)].text = *v;
+            if (auto v = textOf("Edit" + num(n))) writeSheetField(m, f1["Edit" + num(n)], *v);
     });
     if (m.Sprache < 0 || m.Sprache > 9) m.Sprache = 0;   // no such language: German
     m.selectLanguage(m.Sprache);

@@ -299,6 +299,22 @@ TEST(Settings, StartUpTakesRunBudgetAndProxyPortFromTheStore) {
     }
 }
 
+// A restored field goes through the field's change check, as typed text does.
+TEST(Settings, RestoredSheetFieldsAreCheckedLikeTypedText) {
+    ScriptedHost host;
+    Registry reg;
+    RegKey& k = reg.key(kQuintaroKey);
+    k.writeString("Edit1", "007");
+    k.writeString("Edit2", "300");
+    k.writeString("Edit3", "x");
+    k.writeString("Edit4", "42");
+    auto m = readInto(host, reg);
+    EXPECT_EQ(m->form1["Edit1"].text, "7");
+    EXPECT_EQ(m->form1["Edit2"].text, "");
+    EXPECT_EQ(m->form1["Edit3"].text, "");
+    EXPECT_EQ(m->form1["Edit4"].text, "42");
+}
+
 TEST(Settings, WrongTypeEndsOnlyItsGroup) {
     ScriptedHost host;
     Registry reg;
