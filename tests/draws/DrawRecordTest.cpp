@@ -8,18 +8,12 @@
 #include "draws/DrawCsv.h"
 #include "draws/DrawFile.h"
 #include "draws/DrawLine.h"
+#include "support/Draws.h"
 #include "support/TempDir.h"
 
 using namespace quintaro;
 
-namespace {
-TZiehung draw(double day, std::array<int, 8> n) {
-    TZiehung z;
-    z.Datum = day;
-    for (int i = 0; i < 8; ++i) z.Zahlen[i] = static_cast<std::uint8_t>(n[i]);
-    return z;
-}
-}  // namespace
+using test::draw;
 
 TEST(TZiehung, RecordIsTheExact24ByteLayout) {
     // 3 December 1997 = day 35767 = 0x40E176E000000000 as a little-endian double.

@@ -14,6 +14,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "draws/DrawFile.h"
+#include "support/Draws.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -21,12 +22,7 @@ using namespace quintaro;
 
 namespace {
 
-TZiehung draw(double day, std::array<int, 8> n) {
-    TZiehung z;
-    z.Datum = day;
-    for (int i = 0; i < 8; ++i) z.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n[static_cast<std::size_t>(i)]);
-    return z;
-}
+using test::draw;
 
 const double kThu1985 = encodeDate(1985, 12, 26);
 const double kWed1986 = encodeDate(1986, 1, 1);

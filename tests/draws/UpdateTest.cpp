@@ -12,6 +12,7 @@
 #include "app/WebServices.h"
 #include "draws/DrawFile.h"
 #include "draws/DrawService.h"
+#include "support/Draws.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -20,12 +21,7 @@ using namespace quintaro;
 
 namespace {
 
-TZiehung draw(double day, std::array<int, 8> n) {
-    TZiehung z;
-    z.Datum = day;
-    for (int i = 0; i < 8; ++i) z.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n[static_cast<std::size_t>(i)]);
-    return z;
-}
+using test::draw;
 
 double may(int d) { return encodeDate(2026, 5, d); }   // "today" of ScriptedHost is 24 May 2026
 

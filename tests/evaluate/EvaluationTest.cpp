@@ -3,6 +3,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "draws/DrawFile.h"
+#include "support/Draws.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 #include "tips/Sheet.h"
@@ -227,14 +228,7 @@ TEST(Komplettcheck, DoesNothingButResetWhileNotReady) {
     EXPECT_EQ(r.hit->caption, "6 + S");
 }
 
-namespace {
-TZiehung draw(double day, std::array<int, 8> z) {
-    TZiehung d;
-    d.Datum = day;
-    for (int i = 0; i < 8; ++i) d.Zahlen[i] = static_cast<std::uint8_t>(z[i]);
-    return d;
-}
-}  // namespace
+using test::draw;
 
 TEST(SpeedButton5, MissingDrawFileIsCreatedAfterTheMessage) {
     Sheet s;

@@ -29,15 +29,10 @@ class MainWindowTest : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(m_home.isValid());
-        QVERIFY(uitest::fillHome(m_home.path()));
-        m_w = uitest::startWindow(m_home.path());
-        QVERIFY(m_w);
+        QVERIFY(uitest::startWindowIn(m_home, m_w));
     }
     void cleanup() {
-        m_w.reset();
-        QDir(m_home.path()).removeRecursively();
-        QDir().mkpath(m_home.path());
+        uitest::stopWindow(m_home, m_w);
     }
 
     void startUpShowsTheNewestDraw() {

@@ -27,14 +27,10 @@ class SlipWindowTest : public QObject {
 
 private slots:
     void init() {
-        QVERIFY(uitest::fillHome(m_home.path()));
-        m_w = uitest::startWindow(m_home.path());
-        QVERIFY(m_w);
+        QVERIFY(uitest::startWindowIn(m_home, m_w));
     }
     void cleanup() {
-        m_w.reset();
-        QDir(m_home.path()).removeRecursively();
-        QDir().mkpath(m_home.path());
+        uitest::stopWindow(m_home, m_w);
     }
 
     void printLeadsToThePreviewOfTheSlip() {

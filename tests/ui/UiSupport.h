@@ -42,6 +42,19 @@ inline std::unique_ptr<MainWindow> startWindow(const QString& home) {
     return w;
 }
 
+// The common fixture of the window tests: a fresh program folder in `home`
+// and the started window in `w`; stopWindow removes both.
+inline bool startWindowIn(QTemporaryDir& home, std::unique_ptr<MainWindow>& w) {
+    if (!home.isValid() || !fillHome(home.path())) return false;
+    w = startWindow(home.path());
+    return w != nullptr;
+}
+inline void stopWindow(QTemporaryDir& home, std::unique_ptr<MainWindow>& w) {
+    w.reset();
+    QDir(home.path()).removeRecursively();
+    QDir().mkpath(home.path());
+}
+
 // Runs `handle` on the next modal widget that appears (polling every 10 ms),
 // then closes it. Returns a flag that tells whether one was seen.
 inline std::shared_ptr<bool> onNextModal(std::function<void(QWidget*)> handle, int timeoutMs = 5000) {
