@@ -20,6 +20,7 @@ using namespace quintaro;
 
 struct NullHost : Host {
     void processMessages() override {}
+    void repaint() override {}
     void setBusyCursor(bool) override {}
     ModalResult messageBox(const std::string&, const std::string&, Buttons) override { return ModalResult::Ok; }
     void showError(const std::string&) override {}
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     try {
         NullHost host;
         MainForm form(host);
-        auto windows = form.windows();
+        auto windows = form.languageWindows();
         std::vector<std::string> base = baseFileLines(windows);
         writeFileAtomically((out / "bezeich.txt").string(), encodeCp1252Lines(base));
 

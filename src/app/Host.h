@@ -44,6 +44,9 @@ public:
 
     // Handles pending window events and repaints from the controls' state.
     virtual void processMessages() = 0;
+    // Repaints the windows from the controls' state and takes no input: what
+    // the user clicks or types meanwhile is dropped.
+    virtual void repaint() = 0;
     virtual void setBusyCursor(bool busy) = 0;
 
     // A message box; returns Ok, Yes or No.

@@ -106,7 +106,11 @@ void MainForm::DateiLaden1Click(const std::string& Dateiname, const std::string&
         translation = readTextLines(trPath);
         form1["RichEdit1"].items = translation;
     }
-    applyLanguage(windows(), base, translationMode ? &translation : nullptr);
+    applyLanguage(languageWindows(), base, translationMode ? &translation : nullptr);
+    // The positioning dialog shows the caption and hint its component got.
+    const Control& f8 = form1["Form8"];
+    form8.self().caption = f8.caption;
+    form8.self().hint = f8.hint;
     const std::string msgPath = Home + "land/meldungen.txt." + code;
     if (fileExists(msgPath)) Memo2.replace(readTextLines(msgPath));
 }

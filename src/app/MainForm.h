@@ -63,6 +63,13 @@ public:
         return {&form1, &form5, &form3, &form4, &form6, &form8, &druckerwahl, &kksForm};
     }
     Form* window(const std::string& name);
+    // The windows the language loader walks, in creation order. The slip
+    // positioning dialog is made anew at start-up as a component of the main
+    // window: the loader meets it only there (its caption and hint), and its
+    // own controls keep their German texts.
+    std::vector<Form*> languageWindows() {
+        return {&form1, &form5, &form3, &form4, &form6, &druckerwahl, &kksForm};
+    }
 
     // ---- fields of the main window ----
     std::string Home;
@@ -231,6 +238,13 @@ public:
     bool tipRunning = false;                   // a calculation is under way
     bool tipStopRequested = false;             // its button was pressed again
     std::int32_t tipCandidates = 0;            // candidates the last calculation drew
+    // Why the last calculation refused to compute (a list without six
+    // different numbers, a locked row without six numbers); empty when it ran.
+    std::string tipRefusal;
+    // Whether the calculation shows its refusal in a message box; a caller
+    // that reports the refusal in its own way (the back-test, the command
+    // line) switches it off.
+    bool tipRefusalBox = true;
 
     // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
     void BitBtn9Click();          // back-test of the settings, "Test.txt"

@@ -76,19 +76,19 @@ std::string cp1252ToUtf8(std::string_view in) {
     return out;
 }
 
+int cp1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] != 0 && kHigh[k] == c) return 0x80 + k;
+    return -1;
+}
+
 std::string utf8ToCp1252(std::string_view in) {
     std::string out;
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size();) {
-        char32_t c = nextUtf8(in, i);
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHigh[k] == c) mapped = static_cast<char>(0x80 + k);
-        out += mapped;
+        const int b = cp1252Byte(nextUtf8(in, i));
+        out += b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
@@ -132,6 +132,22 @@ std::string encodeCp1252Lines(const std::vector<std::string>& lines) {
         out += utf8ToCp1252(l);
         out += "\r\n";
     }
+    return out;
+}
+
+std::string encodeUtf8BomLines(const std::vector<std::string>& lines) {
+    std::string out = "\xEF\xBB\xBF";
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::u32string utf8ToCodePoints(std::string_view in) {
+    std::u32string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) out += nextUtf8(in, i);
     return out;
 }
 

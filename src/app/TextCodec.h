@@ -12,6 +12,8 @@ namespace quintaro {
 std::string cp1252ToUtf8(std::string_view in);
 // Characters outside Windows-1252 become '?'.
 std::string utf8ToCp1252(std::string_view in);
+// The Windows-1252 byte of a code point; -1 when it has none.
+int cp1252Byte(char32_t c);
 
 // Decodes a file's bytes: BOM-marked UTF-8/UTF-16 in that encoding, anything
 // else as Windows-1252.
@@ -24,8 +26,14 @@ std::vector<std::string> splitLines(std::string_view text);
 // `maxLine` characters. Throws FileError when the file cannot be read.
 std::vector<std::string> readTextLines(const std::string& path, std::size_t maxLine = 4096);
 
-// Lines joined with CR LF (each line ended), encoded as Windows-1252.
+// Lines joined with CR LF (each line ended), encoded as Windows-1252: the
+// files other programs read back (tip files, number lists, scripts).
 std::string encodeCp1252Lines(const std::vector<std::string>& lines);
+// Lines joined with CR LF (each line ended), as UTF-8 with byte-order mark:
+// the texts written for people, which keep every letter of every language.
+std::string encodeUtf8BomLines(const std::vector<std::string>& lines);
+// The code points of a UTF-8 text (invalid bytes give U+FFFD).
+std::u32string utf8ToCodePoints(std::string_view in);
 // Lines joined with CR LF, encoded as UTF-16 LE with byte-order mark.
 std::string encodeUtf16Lines(const std::vector<std::string>& lines);
 

@@ -21,6 +21,14 @@ DrawFileContent parse(const std::string& bytes) {
     return c;
 }
 
+Stamp stamp(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
+}
+
 DrawFileContent read(const std::string& path) { return parse(readWholeFile(path)); }
 
 std::string serialize(const std::vector<TZiehung>& draws) {

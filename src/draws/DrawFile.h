@@ -1,6 +1,7 @@
 #pragma once
 // The draw file: TZiehung records back to back, ascending by date.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct DrawFileContent {
 };
 
 namespace DrawFile {
+
+// What tells one state of the file from another without reading it: any
+// append, rewrite (a new file renamed over it) or edit changes it.
+struct Stamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0, modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+Stamp stamp(const std::string& path);
 
 // Reads every whole record. Throws FileError when the file cannot be read.
 DrawFileContent read(const std::string& path);

@@ -10,6 +10,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "app/TextCodec.h"
+#include "tips/RandomSource.h"
 #include "tips/Sheet.h"
 
 namespace quintaro {
@@ -33,18 +34,32 @@ std::string richTextDocument(const std::vector<std::string>& lines) {
     std::string out =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}}\r\n"
         "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    auto hexByte = [&](unsigned b) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\'%02x", b & 0xFFu);
+        out += hex;
+    };
+    // A UTF-16 unit as \uN with N a signed 16-bit number, "?" for readers
+    // without Unicode.
+    auto unicode = [&](char32_t unit) {
+        out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))) + "?";
+    };
     for (const std::string& l : lines) {
-        for (char ch : utf8ToCp1252(l)) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (ch == '\\' || ch == '{' || ch == '}') {
+        for (char32_t c : utf8ToCodePoints(l)) {
+            if (c == '\\' || c == '{' || c == '}') {
                 out += '\\';
-                out += ch;
-            } else if (b >= 0x80 || b < 0x20) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", b);
-                out += hex;
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                hexByte(static_cast<unsigned>(c));
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (const int b = cp1252Byte(c); b >= 0) {
+                hexByte(static_cast<unsigned>(b));   // in the document's code page
+            } else if (c >= 0x10000) {
+                unicode(0xD800 + ((c - 0x10000) >> 10));
+                unicode(0xDC00 + ((c - 0x10000) & 0x3FF));
             } else {
-                out += ch;
+                unicode(c);
             }
         }
         out += "\\par\r\n";
@@ -91,12 +106,21 @@ void MainForm::BitBtn9Click() {
     const std::string preset = std::to_string(random.seed());
     // A cancelled box counts as the preset.
     const std::string answer = host().inputBox(Memo2[30] + " (1-99999999)?", Memo2[31], preset).value_or(preset);
+    // A refusal of a calculation ends the whole run below, with one box.
+    struct RefusalBoxGuard {
+        bool& shown;
+        bool was;
+        ~RefusalBoxGuard() { shown = was; }
+    } refusalBox{tipRefusalBox, tipRefusalBox};
+    tipRefusalBox = false;
     try {
-        const auto entered = wholeNumber(answer);
+        // Any number whose 32-bit pattern is a seed, negative ones included:
+        // the proposal itself may lie above the largest signed integer.
+        const auto entered = seedFromText(answer);
         if (!entered) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
-        const auto seed = static_cast<std::uint32_t>(*entered);   // its 32-bit pattern, no range check
+        const std::uint32_t seed = *entered;
         random.setSeed(seed);
-        setStatus(1, Memo2[32] + " " + std::to_string(*entered));
+        setStatus(1, Memo2[32] + " " + std::to_string(seed));
 
         BackTestTable table{};
         std::int64_t steps = 0;
@@ -109,7 +133,10 @@ void MainForm::BitBtn9Click() {
         while (previous != current) {
             previous = current;
             random.setSeed(seed);
-            if (!CheckBox31.checked || threeHits != 0) Label28Click();
+            if (!CheckBox31.checked || threeHits != 0) {
+                Label28Click();
+                if (!tipRefusal.empty()) throw std::runtime_error(tipRefusal);
+            }
             host().setBusyCursor(true);   // the calculation puts the normal one back
             setPickerDate(DateTimePicker1, wholeDay(DateTimePicker1.date) + 3);
             SpeedButton5Click();
@@ -132,7 +159,8 @@ void MainForm::BitBtn9Click() {
         const std::vector<std::string> lines = backTestReport(Memo2[33], table, Memo2[1], steps);
         form1["Memo1"].items = lines;
         const std::string path = Home + "Test.txt";
-        writeFileAtomically(path, encodeCp1252Lines(lines));
+        // For people, in any language: UTF-8 with byte-order mark.
+        writeFileAtomically(path, encodeUtf8BomLines(lines));
         host().openDocument(path);
     } catch (...) {
         host().messageBox(Memo2[34], "Quintaro", Buttons::Ok);
@@ -167,7 +195,9 @@ void MainForm::BitBtn19Click() {
         for (int i = 0; i < kRowFields; ++i) writeSheetField(*this, *row1.fields[i], std::to_string(Zahl[i + 1]));
         setStatus(0, formatDdMmYyyy(endMark));
         setStatus(1, formatDdMmYyyy(Datum1));
-        host().processMessages();
+        // Only a repaint: a click on the navigation or "Löschen" in the middle
+        // would pull the current draw and row 1 away from under the count.
+        host().repaint();
 
         const std::vector<TZiehung> draws = readDraws();
         // An empty file has no last draw to stop at.

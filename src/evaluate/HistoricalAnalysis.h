@@ -18,9 +18,10 @@ using BackTestTable = std::array<std::array<std::array<std::int64_t, 2>, 2>, 7>;
 std::vector<std::string> backTestReport(const std::string& heading, const BackTestTable& table,
                                         const std::string& stepsLabel, std::int64_t steps);
 
-// Lines (UTF-8) as a minimal rich-text document in Windows-1252: one
-// paragraph per line; backslash and braces escaped, other bytes above 127
-// written as \'hh.
+// Lines (UTF-8) as a minimal rich-text document with the ANSI code page
+// Windows-1252: one paragraph per line; backslash and braces escaped, letters
+// of that code page above 127 written as \'hh, every other letter as \uN
+// (UTF-16, N signed) so that no language loses a letter.
 std::string richTextDocument(const std::vector<std::string>& lines);
 
 }  // namespace quintaro

@@ -122,7 +122,8 @@ void MainForm::BitBtn7Click() {
     memo.items.clear();
     memo.items = tipTextLines(sheetTexts(form1), Datum1, Memo2[24]);
     const std::string path = Home + "Tipp.txt";
-    writeFileAtomically(path, encodeCp1252Lines(memo.items));
+    // For people, in any language: UTF-8 with byte-order mark.
+    writeFileAtomically(path, encodeUtf8BomLines(memo.items));
     host().openDocument(path);
 }
 

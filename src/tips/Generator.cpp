@@ -11,7 +11,9 @@
 
 #include "tips/Generator.h"
 
+#include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "draws/DrawFile.h"
 #include "tips/NumberList.h"
 #include "tips/RowTests.h"
 #include "tips/Sheet.h"
@@ -110,12 +112,38 @@ private:
         m.Berechnunglaeuft = false;
         m_open = false;
     }
+    // A run that cannot compute: says why (unless the caller does) and ends.
+    void refuse(const std::string& text) {
+        m.tipRefusal = text;
+        m.host().setBusyCursor(false);
+        if (m.tipRefusalBox) m.host().messageBox(text, "Quintaro", Buttons::Ok);
+        finish(text);
+    }
     bool row(int k);
     void attempt(int k);
     // The window's turn; the scratch fields of the scans are written first.
+    // A draw added or deleted meanwhile (by this program or another) reaches
+    // the history the scans use before the next candidate is tested.
     void pump() {
         if (m_tester) m_tester->flush();
         m_pacer.pump([&] { m.host().processMessages(); });
+        followDrawFile();
+    }
+    void loadHistory() {
+        const DrawFile::Stamp stamp = DrawFile::stamp(m.drawFilePath());
+        m.tipHistory = std::make_shared<DrawHistory>(m.readDraws());
+        m_historyStamp = stamp;
+    }
+    void followDrawFile() {
+        if (!m_tester || DrawFile::stamp(m.drawFilePath()) == m_historyStamp) return;
+        try {
+            loadHistory();
+        } catch (const FileError&) {
+            // Not readable just now (gone or locked): the scans keep the draws
+            // they have, and the next turn of the window tries again.
+            return;
+        }
+        m_tester->setHistory(m.tipHistory);
     }
 
     MainForm& m;
@@ -128,6 +156,7 @@ private:
     RecentDraws m_recent;
     Zahlenliste m_list;
     std::unique_ptr<RowTester> m_tester;
+    DrawFile::Stamp m_historyStamp;
     std::array<Reihe, 12> m_done{};
     int m_R = 0;
     Reihe m_cand{};
@@ -214,6 +243,7 @@ void TipCalculation::run() {
     m.BitBtn4.caption = m.Memo2[16];
     m.tipRunning = true;
     m.tipStopRequested = false;
+    m.tipRefusal.clear();
     m_open = true;
     m.sortieren = false;
     m.LaufMax = m.UpDown7.position * 1000;
@@ -247,7 +277,7 @@ void TipCalculation::run() {
         restore();
         return;
     }
-    m.tipHistory = std::make_shared<DrawHistory>(m.readDraws());
+    loadHistory();
     m_tester = std::make_unique<RowTester>(m, m.tipHistory, m_recent);
 
     // A list with fewer than six different numbers can never fill a row.
@@ -263,9 +293,7 @@ void TipCalculation::run() {
                 " verschiedene Zahlen, für einen Tipp werden sechs gebraucht. Wählen Sie weitere bevorzugte "
                 "Zahlen, schalten Sie \"für den Tipp nur bevorzugte Zahlen verwenden!\" aus oder nehmen Sie "
                 "weniger Zahlen heraus.";
-            m.host().setBusyCursor(false);
-            m.host().messageBox(text, "Quintaro", Buttons::Ok);
-            finish(text);
+            refuse(text);
             return;
         }
     }
@@ -286,9 +314,7 @@ void TipCalculation::run() {
                                  "enthalten eine ganze Zahl. Tragen Sie sechs Zahlen ein oder geben Sie die "
                                  "Reihe frei.";
         m_tester->flush();
-        m.host().setBusyCursor(false);
-        m.host().messageBox(text, "Quintaro", Buttons::Ok);
-        finish(text);
+        refuse(text);
         return;
     }
 

@@ -222,6 +222,11 @@ void RowTester::setRecent(const RecentDraws& recent) {
         }
 }
 
+void RowTester::setHistory(std::shared_ptr<DrawHistory> history) {
+    flush();
+    m_history = std::move(history);
+}
+
 void RowTester::noteScan(const Reihe& c, const DrawHistory::Scan& s, bool jollySuper) {
     m_chartPending = true;
     if (s.last < 0) return;   // an empty window leaves the current draw alone
@@ -370,43 +375,46 @@ bool MainForm::Secheroderfuenfer(int Tipp1, int tipp2, int tipp3, int tipp4, int
 }
 
 // ---------------------------------------------------------------------------
-// Spinner couplings: the maximum overlap never goes below the minimum, and the
-// even and odd minimums never ask for more than six numbers together. A
-// spinner keeps its position inside its range, and its edit shows it.
+// Spinner couplings: the maximum overlap cannot be stepped below the minimum,
+// and the even and odd minimums cannot be stepped past six numbers together.
+// They set the other spinner's range only; its position stays where the user
+// left it (also outside the new range), so the settings keep what was chosen.
 
 namespace {
-void setRange(MainForm& m, Control& ud, int min, int max) {
+// `min` or `max` is the bound the coupling sets; a bound that would cross the
+// other one is held at it, so the spinner always keeps at least one value.
+// With positions inside their design ranges that never happens.
+void setRange(Control& ud, int min, int max) {
+    if (min > max) {
+        if (min != ud.min) min = max;
+        else max = min;
+    }
     ud.min = min;
     ud.max = max;
-    const int pos = std::clamp(ud.position, std::min(min, max), std::max(min, max));
-    if (pos != ud.position) {
-        ud.position = pos;
-        if (Control* e = m.form1.find(ud.associate)) e->text = std::to_string(pos);
-    }
 }
 }  // namespace
 
 void MainForm::UpDown3MouseDown() {
     Control& ud3 = form1["UpDown3"];
     Control& ud9 = form1["UpDown9"];
-    setRange(*this, ud9, ud9.min, ud3.position);
-    setRange(*this, ud3, ud9.position, ud3.max);
+    setRange(ud9, ud9.min, ud3.position);
+    setRange(ud3, ud9.position, ud3.max);
 }
 
 void MainForm::UpDown9MouseUp() {
     Control& ud3 = form1["UpDown3"];
-    setRange(*this, ud3, form1["UpDown9"].position, ud3.max);
+    setRange(ud3, form1["UpDown9"].position, ud3.max);
 }
 
 void MainForm::UpDown15MouseDown() {
     Control& ud15 = form1["UpDown15"];
-    setRange(*this, ud15, ud15.min, 6 - form1["UpDown16"].position);
+    setRange(ud15, ud15.min, 6 - form1["UpDown16"].position);
 }
 void MainForm::UpDown15MouseUp() { UpDown15MouseDown(); }
 
 void MainForm::UpDown16MouseDown() {
     Control& ud16 = form1["UpDown16"];
-    setRange(*this, ud16, ud16.min, 6 - form1["UpDown15"].position);
+    setRange(ud16, ud16.min, 6 - form1["UpDown15"].position);
 }
 void MainForm::UpDown16MouseUp() { UpDown16MouseDown(); }
 

@@ -155,6 +155,9 @@ public:
 
     // The last three draws the draw limits compare with.
     void setRecent(const RecentDraws& recent);
+    // Another history for the scans from now on (the draw file changed);
+    // what the scans so far left is written first.
+    void setHistory(std::shared_ptr<DrawHistory> history);
 
     // The whole chain for a sorted candidate of six different numbers 1..90;
     // `done` holds the completed rows 1..R (index 0 = row 1).

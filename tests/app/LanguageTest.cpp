@@ -103,7 +103,7 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
     ASSERT_EQ(base.size() % 5, 0u);
     const std::size_t groups = base.size() / 5;
     ASSERT_GT(groups, 300u);
-    EXPECT_EQ(base, baseFileLines(m.windows()));
+    EXPECT_EQ(base, baseFileLines(m.languageWindows()));
     const std::set<int> used{0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 24, 25, 26,
                              28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59};
     for (const auto& lang : kLanguages) {
@@ -115,7 +115,7 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
             translation = readTextLines(tr);
             EXPECT_EQ(translation.size(), 2 * groups);
         }
-        auto matched = applyLanguage(m.windows(), base, translated ? &translation : nullptr);
+        auto matched = applyLanguage(m.languageWindows(), base, translated ? &translation : nullptr);
         EXPECT_EQ(matched.size(), groups);
         auto msgs = readTextLines(land + "meldungen.txt." + lang.code);
         ASSERT_GE(msgs.size(), 60u);
@@ -139,6 +139,24 @@ TEST(TextCodec, RoundTripsWindows1252AndUtf16) {
     EXPECT_EQ(splitLines(decodeText(encodeUtf16Lines({"a", "Ł", ""}))), (std::vector<std::string>{"a", "Ł", ""}));
     EXPECT_EQ(splitLines("a\r\nb\nc\r"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(splitLines(decodeText("\xEF\xBB\xBFx\r\n")), (std::vector<std::string>{"x"}));
+}
+
+TEST(MainFormLanguages, PositioningDialogIsTranslatedOnlyAsAComponentOfTheMainWindow) {
+    test::ScriptedHost host;
+    MainForm m(host);
+    m.Home = QUINTARO_BUILD_DIR "/";
+    m.selectLanguage(1);
+    // Its caption (the dialog's title) and hint come from the main window's
+    // group; its own controls keep their German texts.
+    EXPECT_EQ(m.form1["Form8"].caption, "Adjust slip");
+    EXPECT_EQ(m.form8.self().caption, "Adjust slip");
+    EXPECT_EQ(m.form8["RadioGroup1"].caption, "Grundstuktur 6x2 oder 1x12");
+    EXPECT_EQ(m.form8["Label1"].caption, "Feldhöhe:");
+    // The windows after it are still reached.
+    EXPECT_EQ(m.druckerwahl["Button1"].caption, "Printer");
+    EXPECT_EQ(m.kksForm["BitBtn3"].caption, "Cancel");
+    m.selectLanguage(0);
+    EXPECT_EQ(m.form8.self().caption, "Schein anpassen");
 }
 
 TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {

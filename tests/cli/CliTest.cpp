@@ -499,6 +499,22 @@ TEST_F(Cli, GenerateFollowsRowCountSettingsAndSavesATipFile) {
     }
 }
 
+TEST_F(Cli, GenerateThatCannotComputeFailsWithTheReason) {
+    setHistory(shippedHistory());
+    // Only preferred numbers, and none preferred: an empty number list.
+    const std::vector<std::string> empty{"generate", "--seed", "1", "--set", "CheckBox15=1", "--set", "CheckBox14=0",
+                                         "--set", "CheckBox10=0"};
+    for (bool json : {false, true}) {
+        std::vector<std::string> args = empty;
+        if (json) args.push_back("--json");
+        Result r = run(args);
+        EXPECT_EQ(r.rc, 1) << json;
+        EXPECT_NE(r.err.find("nur 0 verschiedene Zahlen"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("verschiedene Zahlen"), r.err.rfind("verschiedene Zahlen")) << "said once: " << r.err;
+        EXPECT_EQ(r.out, "") << "no rows of zeros";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The draw update against the stand-in server.
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "app/TextCodec.h"
 #include "evaluate/HistoricalAnalysis.h"
 #include "tips/TipFixtures.h"
@@ -61,7 +64,15 @@ struct Analysis : TipWindow {
     }
 };
 
-std::string crlf(const std::vector<std::string>& lines) { return encodeCp1252Lines(lines); }
+// "Test.txt" as written: UTF-8 with byte-order mark, CR LF.
+std::string crlf(const std::vector<std::string>& lines) { return encodeUtf8BomLines(lines); }
+
+// The message table of a shipped language.
+MessageTable shippedMessages(const std::string& code) {
+    MessageTable t;
+    t.replace(readTextLines(QUINTARO_BUILD_DIR "/land/meldungen.txt." + code));
+    return t;
+}
 
 }  // namespace
 
@@ -212,6 +223,80 @@ TEST(BackTest, AFailureShowsMessage34AndPutsCheckBox20Back) {
     }
 }
 
+TEST(BackTest, EveryNumberWhose32BitPatternIsASeedIsTaken) {
+    const struct {
+        const char* what;
+        std::optional<std::string> answer;   // nullopt: OK on the proposal
+        std::optional<std::uint32_t> seed;   // nullopt: refused with message 34
+    } cases[] = {
+        {"the proposal above the signed range", std::nullopt, 3000000000u},
+        {"the largest seed", "4294967295", 4294967295u},
+        {"a negative number: its pattern", "-1", 4294967295u},
+        {"the smallest negative number", "-2147483648", 2147483648u},
+        {"blanks and a plus sign", " +17", 17u},
+        {"one above 32 bits", "4294967296", std::nullopt},
+        {"one below 32 bits", "-2147483649", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Analysis t(weekHistory(false), kTue5);
+        t.lockAll({80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85});
+        t.m.random.setSeed(3000000000u);
+        t.host.inputAnswers = {c.answer};
+        if (!c.answer) t.host.inputAnswers.clear();
+        ASSERT_TRUE(t.backTest()) << c.what;
+        if (!c.seed) {
+            EXPECT_EQ(t.host.messages, std::vector<std::string>{"M34"}) << c.what;
+            EXPECT_TRUE(t.report("Test.txt").empty()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(t.host.messages.empty()) << c.what;
+        EXPECT_EQ(t.c("Memo1").items.back(), "M1 : 3") << c.what;
+        EXPECT_FALSE(t.report("Test.txt").empty()) << c.what;
+        // Locked rows draw no random number: the seed is the one entered.
+        EXPECT_EQ(t.m.random.seed(), *c.seed) << c.what;
+    }
+}
+
+TEST(BackTest, ACalculationThatRefusesEndsTheRunWithOneBox) {
+    const struct {
+        const char* what;
+        std::function<void(Analysis&)> setUp;
+    } cases[] = {
+        {"fewer than six numbers in the list",
+         [](Analysis& t) {
+             t.check("CheckBox15", true);   // only preferred numbers, none preferred
+             t.check("CheckBox14", false);
+             t.check("CheckBox10", false);
+         }},
+        {"a locked row without six numbers",
+         [](Analysis& t) {
+             t.fill(1, {1, 2, 3, 4, 5, 6});
+             t.row(1).fields[2]->text = "";
+             t.lock(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        Analysis t(weekHistory(true), kTue5);
+        t.check("CheckBox20", true);
+        c.setUp(t);
+        t.host.inputAnswers = {std::string("17")};
+        ASSERT_TRUE(t.backTest()) << c.what;
+        // One box for the whole run, not one per step.
+        EXPECT_EQ(t.host.messages, std::vector<std::string>{"M34"}) << c.what;
+        EXPECT_TRUE(t.host.errors.empty()) << c.what;
+        EXPECT_TRUE(t.report("Test.txt").empty()) << c.what;
+        EXPECT_TRUE(t.host.opened.empty()) << c.what;
+        EXPECT_TRUE(t.c("CheckBox20").checked) << c.what;
+        EXPECT_FALSE(t.host.busy) << c.what;
+        EXPECT_FALSE(t.m.tipRunning) << c.what;
+        // The calculation on its own shows its reason again.
+        t.host.messages.clear();
+        t.check("CheckBox20", false);
+        t.m.Label28Click();
+        EXPECT_EQ(t.host.messages.size(), 1u) << c.what;
+    }
+}
+
 TEST(BackTest, WithoutDrawsItEndsAfterOneStep) {
     // Without a draw to land on, the seek never repeats a date: the run must
     // still end (a runaway loop fails here instead of hanging).
@@ -263,6 +348,10 @@ TEST(DrawRepetition, CountsEarlierAndFollowingDraws) {
     EXPECT_EQ(t.c("RichEdit1").items, kRepetitionLines);
     EXPECT_EQ(t.host.opened, std::vector<std::string>{t.dir.file("Test.rtf")});
     EXPECT_EQ(t.report("Test.rtf"), richTextDocument(kRepetitionLines));
+    // One repaint per draw and no other turn of the window: nothing the user
+    // does can move the current draw or row 1 in the middle of the count.
+    EXPECT_EQ(t.host.repainted, 5);
+    EXPECT_EQ(t.host.processed, 0);
     // Afterwards: the last draw is current, row 1 holds the second-last draw,
     // the chart is empty and the cursor normal.
     EXPECT_EQ(t.m.Datum1, h.back().Datum);
@@ -326,8 +415,87 @@ TEST(DrawRepetition, AnEmptyDrawFileEndsWithoutHanging) {
     EXPECT_FALSE(t.host.busy);
 }
 
-TEST(RichText, EscapesAndCodePage) {
-    const std::string doc = richTextDocument({"Zähler {a}\\b", ""});
+namespace {
+
+// The paragraphs of a document from richTextDocument as a rich-text reader
+// takes them: \'hh in the ANSI code page Windows-1252, \uN as a UTF-16 unit
+// followed by one fallback character to skip.
+std::vector<std::string> rtfParagraphs(const std::string& doc) {
+    const std::string head = "\\fs20 ";
+    std::size_t i = doc.find(head);
+    if (i == std::string::npos) return {};
+    i += head.size();
+    std::vector<std::string> out;
+    std::string utf16 = "\xFF\xFE";
+    auto unit = [&](std::uint32_t u) {
+        utf16 += static_cast<char>(u & 0xFF);
+        utf16 += static_cast<char>((u >> 8) & 0xFF);
+    };
+    while (i < doc.size() && doc[i] != '}') {
+        if (doc.compare(i, 6, "\\par\r\n") == 0) {
+            out.push_back(decodeText(utf16));
+            utf16 = "\xFF\xFE";
+            i += 6;
+        } else if (doc.compare(i, 2, "\\'") == 0) {
+            for (char32_t c : utf8ToCodePoints(cp1252ToUtf8(std::string(1, static_cast<char>(std::stoi(doc.substr(i + 2, 2), nullptr, 16)))))) unit(c);
+            i += 4;
+        } else if (doc.compare(i, 2, "\\u") == 0) {
+            std::size_t used = 0;
+            unit(static_cast<std::uint16_t>(std::stoi(doc.substr(i + 2), &used)));
+            i += 2 + used + 1;
+        } else if (doc[i] == '\\') {
+            unit(static_cast<unsigned char>(doc[i + 1]));
+            i += 2;
+        } else {
+            unit(static_cast<unsigned char>(doc[i++]));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RichText, EscapesCodePageAndUnicode) {
+    const std::vector<std::string> lines{"Zähler {a}\\b", "", "Частота – Łódź Çğış 😀", "\tx"};
+    const std::string doc = richTextDocument(lines);
     EXPECT_EQ(doc.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
-    EXPECT_NE(doc.find("Z\\'e4hler \\{a\\}\\\\b\\par\r\n\\par\r\n}"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("Z\\'e4hler \\{a\\}\\\\b\\par\r\n\\par\r\n"), std::string::npos) << doc;
+    // Letters outside the code page as signed UTF-16 units, the dash of the
+    // code page as its byte.
+    EXPECT_NE(doc.find("\\u1063?\\u1072?"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("\\'96"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("\\u-10179?\\u-8704?"), std::string::npos) << doc;
+    for (unsigned char ch : doc) EXPECT_LT(ch, 0x80) << "rich text is 7-bit";
+    EXPECT_EQ(rtfParagraphs(doc), lines);
+}
+
+// With the Russian, Polish, Czech or Turkish message table the reports keep
+// every letter: "Test.txt" as UTF-8 with byte-order mark, "Test.rtf" with
+// \uN for the letters outside its code page.
+TEST(HistoricalReports, KeepTheLettersOfEveryLanguage) {
+    for (const char* code : {"ru", "pl", "cz", "tr"}) {
+        SCOPED_TRACE(code);
+        Analysis back(weekHistory(false), kTue5);
+        back.m.Memo2 = shippedMessages(code);
+        back.lockAll({80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85}, {80, 81, 82, 83, 84, 85});
+        back.host.inputAnswers = {std::string("17")};
+        ASSERT_TRUE(back.backTest());
+        const auto& lines = back.c("Memo1").items;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), back.m.Memo2[33]);
+        // The heading holds letters that Windows-1252 has not.
+        EXPECT_NE(utf8ToCp1252(lines.front()).find('?'), std::string::npos);
+        const std::string text = back.report("Test.txt");
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+        EXPECT_EQ(splitLines(decodeText(text)), lines);
+
+        const auto h = repetitionHistory();
+        Analysis rep(h, h.front().Datum);
+        rep.m.Memo2 = shippedMessages(code);
+        rep.host.inputAnswers = {std::string("7")};
+        ASSERT_TRUE(rep.repetitions());
+        const auto& rtfLines = rep.c("RichEdit1").items;
+        ASSERT_EQ(rtfLines.size(), 35u);
+        EXPECT_EQ(rtfParagraphs(rep.report("Test.rtf")), rtfLines);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/TextCodec.h"
 #include "draws/DrawFile.h"
 #include "output/TipOutput.h"
 #include "support/ScriptedHost.h"
@@ -208,7 +209,8 @@ TEST(TipOutput, ReadableTextBytes) {
     o.click("BitBtn7");
     const std::string path = o.dir.str() + "Tipp.txt";
     const std::string expected =
-        "Kelvaros Lotto-Tipp f\xFCr Samstag 17.01.26\r\n"
+        "\xEF\xBB\xBF"
+        "Kelvaros Lotto-Tipp f\xC3\xBCr Samstag 17.01.26\r\n"
         "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
         "\r\n"
         " 1. Tipp:  5   45    9   10   61   90\r\n"
@@ -221,8 +223,26 @@ TEST(TipOutput, ReadableTextBytes) {
     // Any other weekday: four days on.
     o.m.Datum1 = kSun11 - 1;   // Saturday
     o.click("BitBtn7");
-    const std::string heading = "Kelvaros Lotto-Tipp f\xFCr Mittwoch 14.01.26\r\n";
+    const std::string heading = "\xEF\xBB\xBFKelvaros Lotto-Tipp f\xC3\xBCr Mittwoch 14.01.26\r\n";
     EXPECT_EQ(readWholeFile(path).substr(0, heading.size()), heading);
+}
+
+TEST(TipOutput, ReadableTextKeepsTheLettersOfEveryLanguage) {
+    // "Tipp.txt" is UTF-8 with byte-order mark: the Russian and Polish words
+    // for a row hold letters that Windows-1252 has not.
+    for (const char* code : {"ru", "pl", "cz", "tr"}) {
+        SCOPED_TRACE(code);
+        Output o;
+        o.m.Memo2.replace(readTextLines(std::string(QUINTARO_BUILD_DIR "/land/meldungen.txt.") + code));
+        o.fill(2, {"3", "14", "27", "45", "61", "88"});
+        o.m.Datum1 = kSun11;
+        o.click("BitBtn7");
+        const std::string text = readWholeFile(o.dir.str() + "Tipp.txt");
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+        const auto lines = splitLines(decodeText(text));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[3], " 2. " + o.m.Memo2[24] + ":  3   14   27   45   61   88");
+    }
 }
 
 TEST(TipOutput, ReadableTextOnlyRow7HasFourLines) {

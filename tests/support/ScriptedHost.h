@@ -23,13 +23,19 @@ struct ScriptedHost : Host {
     std::deque<std::optional<std::string>> fileAnswers;
     std::function<HttpResponse(const HttpRequest&)> http;
     std::function<void()> onProcessMessages;
+    std::function<void()> onRepaint;
     int processed = 0;
+    int repainted = 0;
     bool closed = false;
     bool busy = false;
 
     void processMessages() override {
         ++processed;
         if (onProcessMessages) onProcessMessages();
+    }
+    void repaint() override {
+        ++repainted;
+        if (onRepaint) onRepaint();
     }
     void setBusyCursor(bool b) override { busy = b; }
     ModalResult messageBox(const std::string& text, const std::string&, Buttons b) override {

@@ -339,6 +339,59 @@ TEST(Generator, AnErrorInsideTheRunLeavesTheProgramUsable) {
     EXPECT_EQ(t.status(), "M26");
 }
 
+TEST(Generator, HistoryTestsSeeADrawAddedOrDeletedDuringTheRun) {
+    // The list review leaves six numbers, so every candidate is that row; the
+    // history test alone (a 6er in the chart window) decides about it. At the
+    // window's first turn the draw file changes, as the draw entry or
+    // deletion (or another program) would change it.
+    const std::array<int, 8> row{11, 22, 33, 44, 55, 66, 0, 0};
+    std::vector<TZiehung> base;
+    for (int i = 0; i < 30; ++i) base.push_back(draw(40000 + 3 * i, {1 + i, 2 + i, 31 + i, 32 + i, 60 + i, 61 + i, 0, 0}));
+    std::vector<TZiehung> withRow = base;
+    withRow.insert(withRow.begin() + 15, draw(40044, row));   // between two stored draws
+    std::vector<TZiehung> replaced = base;
+    replaced[15] = draw(replaced[15].Datum, row);             // same size, other numbers
+
+    const struct {
+        const char* what;
+        const std::vector<TZiehung>& before;
+        const std::vector<TZiehung>& during;
+        bool rowsFilled;
+    } cases[] = {
+        {"a 6er added", base, withRow, false},
+        {"the 6er deleted", withRow, base, true},
+        {"a draw changed into the 6er", base, replaced, false},
+    };
+    for (const auto& c : cases) {
+        TipWindow t(c.before);
+        for (const char* box : {"CheckBox3", "CheckBox24", "CheckBox4", "CheckBox5", "CheckBox23", "CheckBox28",
+                                "CheckBox16", "CheckBox17"})
+            t.check(box, false);
+        t.check("CheckBox9", true);
+        t.spin("UpDown6", 6);
+        t.spin("UpDown7", 1);
+        t.check("CheckBox20", true);
+        t.host.modal["Form6"] = [&t] {
+            for (int n = 1; n <= 90; ++n) t.m.form6["CheckBox" + std::to_string(n)].checked = n % 11 == 0 && n <= 66;
+            return ModalResult::Retry;
+        };
+        bool changed = false;
+        t.host.onProcessMessages = [&] {
+            if (t.m.tipRunning && !changed) {
+                t.writeDraws(c.during);
+                changed = true;
+            }
+        };
+        t.m.random.setSeed(1);
+        ASSERT_TRUE(t.press()) << c.what;
+        ASSERT_TRUE(changed) << c.what;
+        EXPECT_TRUE(t.host.messages.empty()) << c.what;
+        const std::array<int, 6> expected = c.rowsFilled ? std::array<int, 6>{11, 22, 33, 44, 55, 66}
+                                                          : std::array<int, 6>{0, 0, 0, 0, 0, 0};
+        for (int k = 1; k <= 12; ++k) EXPECT_EQ(t.numbers(k), expected) << c.what << ", row " << k;
+    }
+}
+
 TEST(Generator, BudgetSpinnerSetsLaufMax) {
     Calculation t;
     t.spin("UpDown7", 123);

@@ -237,32 +237,41 @@ TEST(RowTests, NamedScansReadTheDrawFileOutsideACalculation) {
     EXPECT_TRUE(t.w.m.Secheroderfuenfer(3, 14, 27, 50, 60, 70));
 }
 
-TEST(RowTests, SpinnerCouplingsKeepTheOverlapLimitsAndEvenOddMinimumsApart) {
-    TipWindow w({});
-    auto change = [&](const char* ud, int position) {
-        w.spin(ud, position);
-        ASSERT_TRUE(w.m.dispatch("Form1", ud, Event::Change)) << ud;
+TEST(RowTests, SpinnerCouplingsSetRangesAndLeaveThePositions) {
+    // Each case starts from the shipped settings (maximum overlap 3, minimum
+    // overlap 2, even and odd minimums 2), steps the spinners in order and
+    // looks at one spinner afterwards: its range follows the coupling, its
+    // position (and the value the settings keep) stays what it was.
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, int>> steps;
+        const char* spinner;
+        const char* edit;
+        int min, max, position;
+    } cases[] = {
+        {"minimum raised to 2: the maximum starts there", {{"UpDown9", 2}}, "UpDown3", "Edit39", 2, 5, 3},
+        {"minimum raised above the maximum: the maximum stays 3", {{"UpDown9", 4}}, "UpDown3", "Edit39", 4, 5, 3},
+        {"maximum stepped to 4: the minimum ends there", {{"UpDown3", 4}}, "UpDown9", "Edit88", 0, 4, 2},
+        {"maximum stepped below the minimum: the minimum stays 4",
+         {{"UpDown9", 4}, {"UpDown3", 3}}, "UpDown9", "Edit88", 0, 3, 4},
+        {"odd minimum 4: at most two even", {{"UpDown16", 4}, {"UpDown15", 1}}, "UpDown15", "Edit89", 0, 2, 1},
+        {"even minimum above six minus the odd one stays", {{"UpDown15", 4}, {"UpDown16", 3}}, "UpDown16", "Edit90",
+         0, 2, 3},
+        // Only a position outside its design range could push a bound past
+        // the other; the bound is held there so the spinner keeps a value.
+        {"odd minimum beyond six: the even range shrinks to its minimum", {{"UpDown16", 7}, {"UpDown15", 1}},
+         "UpDown15", "Edit89", 0, 0, 1},
     };
-    change("UpDown9", 2);
-    EXPECT_EQ(w.c("UpDown3").min, 2);
-    change("UpDown3", 4);
-    EXPECT_EQ(w.c("UpDown9").max, 4);
-    EXPECT_EQ(w.c("UpDown3").min, 2);
-    // Lowering the maximum below the minimum's position takes the minimum along.
-    change("UpDown9", 4);
-    change("UpDown3", 4);
-    w.spin("UpDown3", 3);
-    ASSERT_TRUE(w.m.dispatch("Form1", "UpDown3", Event::Change));
-    EXPECT_EQ(w.c("UpDown9").max, 3);
-    EXPECT_EQ(w.c("UpDown9").position, 3);
-    EXPECT_EQ(w.c("Edit88").text, "3");
-
-    change("UpDown16", 4);
-    change("UpDown15", 1);
-    EXPECT_EQ(w.c("UpDown15").max, 2);
-    change("UpDown16", 5);
-    EXPECT_EQ(w.c("UpDown16").max, 5);
-    change("UpDown15", 2);   // the position is kept inside the range
-    EXPECT_EQ(w.c("UpDown15").position, 1);
-    EXPECT_EQ(w.c("UpDown15").max, 1);
+    for (const auto& c : cases) {
+        TipWindow w({});
+        for (const auto& [ud, position] : c.steps) {
+            w.spin(ud, position);
+            ASSERT_TRUE(w.m.dispatch("Form1", ud, Event::Change)) << ud;
+        }
+        const Control& u = w.c(c.spinner);
+        EXPECT_EQ(u.min, c.min) << c.what;
+        EXPECT_EQ(u.max, c.max) << c.what;
+        EXPECT_EQ(u.position, c.position) << c.what;
+        EXPECT_EQ(w.c(c.edit).text, std::to_string(c.position)) << c.what;
+    }
 }

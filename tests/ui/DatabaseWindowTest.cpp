@@ -1,10 +1,16 @@
 // The "Datenbank" tab as a user works with it: the update from the stand-in
 // draw server on 127.0.0.1, entering a draw in the dialog, deleting one.
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTest>
 
@@ -68,6 +74,50 @@ private slots:
         const std::array<std::uint8_t, 8> expected{3, 7, 12, 40, 55, 90, 8, 0};
         QVERIFY(after.back().Zahlen == expected);
         QVERIFY(find<QLabel>("Label29")->text().contains("  3  7  12  40  55  90 J:8 S:0"));
+    }
+
+    void drawRepetitionAnalysisRepaintsButTakesNoInput() {
+        // Four hundred draws to count; threshold 7 never asks.
+        const auto all = draws();
+        ctl().DateTimePicker1.date = all[all.size() - 400].Datum;
+        m_w->syncAll();
+        int userSteps = 0;
+        ctl().bind("Form1", "SpeedButton6", Event::Click, [&userSteps](MainForm& m, Control&) {
+            ++userSteps;
+            m.SpeedButton6Click();
+        });
+        // Once the count runs (busy cursor), click "previous draw" and type
+        // into a field, as an impatient user would.
+        QString statusAtClick;
+        bool clicked = false;
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, this, [&] {
+            if (!QApplication::overrideCursor() || clicked) return;
+            clicked = true;
+            statusAtClick = find<QLabel>("StatusBar1Panel1")->text();
+            QTest::mouseClick(find<QWidget>("SpeedButton6"), Qt::LeftButton);
+            QTest::keyClicks(find<QWidget>("Edit1"), "9");
+        });
+        clicker.start(0);
+        auto seen = uitest::onNextModal([](QWidget* dlg) {
+            if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
+                input->setTextValue("7");
+                input->accept();
+            }
+        });
+        QTest::mouseClick(find<QPushButton>("BitBtn19"), Qt::LeftButton);
+        clicker.stop();
+        QVERIFY(*seen);
+        QVERIFY(clicked);
+        // The window was repainted during the count: the status shows the
+        // date of a draw being counted.
+        QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$").match(statusAtClick).hasMatch());
+        QCOMPARE(userSteps, 0);
+        QTest::qWait(50);
+        QCOMPARE(userSteps, 0);   // dropped, not run afterwards
+        QCOMPARE(find<QLineEdit>("Edit1")->text(), QString::number(all[all.size() - 2].Zahlen[0]));
+        QVERIFY(QFile::exists(m_home.path() + "/Test.rtf"));
+        QCOMPARE(ctl().Position, static_cast<int>(all.size()) - 1);
     }
 
     void deletingRemovesTheShownDraw() {

@@ -53,6 +53,22 @@ private slots:
         if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/calculated.png"));
     }
 
+    void raisingTheMinimumOverlapKeepsTheMaximumWhereItWas() {
+        auto* maximum = find<QSpinBox>("UpDown3");
+        auto* minimum = find<QSpinBox>("UpDown9");
+        QCOMPARE(maximum->value(), 3);
+        minimum->setValue(4);
+        const Control& ud3 = ctl().form1["UpDown3"];
+        QCOMPARE(ud3.min, 4);
+        QCOMPARE(ud3.position, 3);
+        QCOMPARE(maximum->value(), 3);   // shown as it is, not pulled into the range
+        maximum->stepUp();
+        QCOMPARE(ud3.position, 4);
+        QCOMPARE(maximum->value(), 4);
+        maximum->stepDown();             // the range starts at the minimum now
+        QCOMPARE(ud3.position, 4);
+    }
+
     void pressingAgainStopsALongRun() {
         // A budget of 30 million candidates under settings no row can meet.
         find<QSpinBox>("UpDown7")->setValue(30000);

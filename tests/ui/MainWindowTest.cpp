@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(ctl().form1["Edit1"].geom.w, after.w);
     }
 
+    void menuShortcutsComeBeforeTheKeysOfANumberField() {
+        // The update itself would reach for the draw server: count the command.
+        int updates = 0;
+        ctl().bind("Form1", "BitBtn1", Event::Click, [&updates](MainForm&, Control&) { ++updates; });
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        auto* edit = find<QLineEdit>("Edit1");
+        edit->setText("17");
+        for (QWidget* field : {static_cast<QWidget*>(edit), static_cast<QWidget*>(find<QSpinBox>("UpDown3"))}) {
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            const int before = updates;
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(updates, before + 1);
+        }
+        QVERIFY(!edit->hasSelectedText());
+        // Other keys still reach the field.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+    }
+
     void anErrorInACommandShowsTheErrorBoxAndTheProgramGoesOn() {
         // The draw file replaced by a folder: reading it fails.
         QFile::remove(m_home.path() + "/quintaro.dat");

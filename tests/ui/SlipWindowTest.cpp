@@ -3,7 +3,9 @@
 // slip, and the abort button to nothing.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QTest>
@@ -58,6 +60,30 @@ private slots:
         QVERIFY(previewSeen && *previewSeen);
         QVERIFY(previewIsPreview);
         QCOMPARE(previewTitle, QStringLiteral("Druck des Lottoscheines"));
+    }
+
+    void positioningDialogTitleFollowsTheLanguageItsControlsStayGerman() {
+        const QByteArray shots = qgetenv("QUINTARO_SHOTS");
+        const struct {
+            const char* menuItem;
+            QString title;
+        } cases[] = {{"Deutsch1", QStringLiteral("Schein anpassen")}, {"Englisch1", QStringLiteral("Adjust slip")},
+                     {"Russisch1", QString::fromUtf8("Настроить билет")}};
+        for (const auto& c : cases) {
+            m_w->findChild<QAction*>(c.menuItem)->trigger();
+            QString title, structure, firstLabel;
+            auto seen = uitest::onNextModal([&](QWidget* dlg) {
+                title = dlg->windowTitle();
+                if (auto* g = dlg->findChild<QGroupBox*>("RadioGroup1")) structure = g->title();
+                if (auto* l = dlg->findChild<QLabel*>("Label1")) firstLabel = l->text();
+                if (!shots.isEmpty()) dlg->grab().save(QString::fromLocal8Bit(shots) + "/Form8-" + c.menuItem + ".png");
+            });
+            m_w->showModal("Form8");
+            QVERIFY(*seen);
+            QCOMPARE(title, c.title);
+            QCOMPARE(structure, QStringLiteral("Grundstuktur 6x2 oder 1x12"));
+            QCOMPARE(firstLabel, QString::fromUtf8("Feldhöhe:"));
+        }
     }
 
     void abortPrintsNothing() {

@@ -35,6 +35,7 @@ public:
     std::function<void(const std::string&)> onMessage;   // also told of each message box
 
     void processMessages() override {}
+    void repaint() override {}
     void setBusyCursor(bool) override {}
     ModalResult messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
     void showError(const std::string& text) override;

@@ -96,7 +96,9 @@ const std::vector<Command>& commands() {
          "(names as in \"settings\"), seeded with N (default: from the clock; the seed is\n"
          "printed), the current draw set by D (default: the newest). Prints the rows,\n"
          "the end status, the seed and the draw. Same seed, settings and history give\n"
-         "the same rows. Nothing is stored.\n"
+         "the same rows. Nothing is stored. A calculation that cannot compute (fewer than\n"
+         "six different numbers in the list, a locked row without six numbers) fails\n"
+         "with its reason (exit 1).\n"
          "  --rows N        rows to compute, 2..12 in steps of 2 (UpDown8)\n"
          "  --save FILE     write the twelve rows as a tip file (.klt)\n"
          "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n",

@@ -43,7 +43,11 @@ int runGenerateCommand(const Arguments& a) {
     s.host.modalAnswers["Form6"] = ModalResult::Ok;
     if (!seed) seed = m.random.seed();   // the start-up seeded it from the clock
     m.random.setSeed(*seed);
+    // A calculation that cannot compute fails the command with its reason
+    // (once, as the failure) instead of printing rows of zeros.
+    m.tipRefusalBox = false;
     s.run([&] { m.Label28Click(); });
+    if (!m.tipRefusal.empty()) throw Failure("generate: " + m.tipRefusal);
 
     std::array<std::array<int, 6>, 12> rows{};
     for (int r = 1; r <= kSheetRowCount; ++r) {

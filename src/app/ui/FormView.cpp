@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quintaro {
 
@@ -319,12 +321,30 @@ void FormView::fire(Control& c, Event e) {
     if (afterEvent) afterEvent();
 }
 
+bool FormView::isMenuShortcut(const QKeyEvent& e) const {
+    int code = e.key();
+    if (code <= 0 || code > 0xFF) return false;
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    if (mods & Qt::ControlModifier) code |= 0x4000;
+    if (mods & Qt::ShiftModifier) code |= 0x2000;
+    if (mods & Qt::AltModifier) code |= 0x8000;
+    for (const Control& c : m_form.controls())
+        if (c.kind == Kind::MenuItem && c.shortcut == code && c.visible && c.enabled) return true;
+    return false;
+}
+
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
     auto it = m_names.find(watched);
     if (it == m_names.end()) return false;
     Control* c = m_form.find(it->second);
     if (!c) return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The menu's short-cuts come before the keys of a field: Ctrl+A
+        // updates the draws instead of selecting the field's text. Left
+        // unaccepted, the key goes to the menu.
+        if (isMenuShortcut(*static_cast<QKeyEvent*>(event))) return true;
+        break;
     case QEvent::Enter: {
         // The hint of an up-down pair belongs to its edit.
         Control* target = c;
@@ -457,7 +477,11 @@ void FormView::syncOne(Control& c, QWidget* w) {
     }
     case Kind::UpDown: {
         auto* s = static_cast<QSpinBox*>(w);
-        if (s->minimum() != c.min || s->maximum() != c.max) s->setRange(c.min, c.max);
+        // A coupling may leave the position outside the range; the box still
+        // shows it (a spin box cannot hold a value outside its range) and
+        // steps from it into the range.
+        const int lo = std::min(c.min, c.position), hi = std::max(c.max, c.position);
+        if (s->minimum() != lo || s->maximum() != hi) s->setRange(lo, hi);
         if (s->singleStep() != c.increment) s->setSingleStep(c.increment);
         if (s->value() != c.position) s->setValue(c.position);
         if (const Control* e = m_form.find(c.associate)) {

@@ -12,6 +12,7 @@
 
 #include "app/MainForm.h"
 
+class QKeyEvent;
 class QTimer;
 
 namespace quintaro {
@@ -46,6 +47,8 @@ private:
     QWidget* parentWidgetFor(const Control& c);
     void fire(Control& c, Event e);
     void syncOne(Control& c, QWidget* w);
+    // Whether the key is the short-cut of one of the window's menu items.
+    bool isMenuShortcut(const QKeyEvent& e) const;
 
     MainForm& m_ctl;
     Form& m_form;

@@ -185,6 +185,48 @@ void MainWindow::processMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+// Drops the user's input while a command only repaints the window.
+class InputBlocker : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+}  // namespace
+
+void MainWindow::repaint() {
+    syncAll();
+    // Paint and layout events run; input that arrives now is filtered out, so
+    // it neither runs a command in the middle nor waits to run afterwards.
+    InputBlocker blocker;
+    qApp->installEventFilter(&blocker);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&blocker);
+}
+
 void MainWindow::setBusyCursor(bool busy) {
     if (busy) {
         if (m_busy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -28,6 +28,7 @@ public:
 
     // Host
     void processMessages() override;
+    void repaint() override;
     void setBusyCursor(bool busy) override;
     ModalResult messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
     void showError(const std::string& text) override;
