@@ -109,7 +109,7 @@ void buildForm6(Form& f) {
 }
 
 void buildForm8(Form& f) {
-    auto& self = f.add(Kind::Form, "Form8", "", {0, 0, 430, 330});
+    auto& self = f.add(Kind::Form, "Form8", "", {0, 0, 430, 392});
     self.caption = "Schein anpassen";
     const std::string p = "Form8";
     add(f, Kind::RadioGroup, "RadioGroup1", p, {8, 8, 414, 60})
@@ -135,15 +135,18 @@ void buildForm8(Form& f) {
     int y = 76, label = 1;
     for (const auto& fd : fields) {
         bool second = fd.label[0] == '\0';
+        // The picture's label is longer than the others: its edit moves right.
+        const bool picture = fd.n == 14;
         if (!second) {
-            add(f, Kind::Label, "Label" + std::to_string(label++), p, {8, y + 3, 140, 14}).caption(fd.label);
+            add(f, Kind::Label, "Label" + std::to_string(label++), p, {8, y + 3, picture ? 204 : 140, 14})
+                .caption(fd.label);
         }
-        int x = second ? 216 : 150;
+        int x = second || picture ? 216 : 150;
         int w = fd.n == 14 ? 200 : 56;
         add(f, Kind::Edit, "Edit" + std::to_string(fd.n), p, {x, y, w, 19}).text(fd.value);
         if (second || fd.n <= 4 || fd.n == 14) y += 20;
     }
-    add(f, Kind::BitBtn, "BitBtn1", p, {336, 296, 86, 27}).caption("OK").result(1);
+    add(f, Kind::BitBtn, "BitBtn1", p, {336, y + 8, 86, 27}).caption("OK").result(1);
 }
 
 void buildDruckerwahl(Form& f) {

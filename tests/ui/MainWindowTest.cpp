@@ -103,7 +103,8 @@ private slots:
         m_w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         auto* edit = find<QLineEdit>("Edit1");
-        edit->setText("17");
+        edit->setFocus();
+        QTest::keyClicks(edit, "17");
         for (QWidget* field : {static_cast<QWidget*>(edit), static_cast<QWidget*>(find<QSpinBox>("UpDown3"))}) {
             field->setFocus();
             QTRY_VERIFY(field->hasFocus());

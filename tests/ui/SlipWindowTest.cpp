@@ -72,8 +72,12 @@ private slots:
         for (const auto& c : cases) {
             m_w->findChild<QAction*>(c.menuItem)->trigger();
             QString title, structure, firstLabel;
+            QStringList cutOff;
             auto seen = uitest::onNextModal([&](QWidget* dlg) {
                 title = dlg->windowTitle();
+                for (QWidget* w : dlg->findChildren<QWidget*>())
+                    if (w->isVisible() && !dlg->rect().contains(QRect(w->mapTo(dlg, QPoint(0, 0)), w->size())))
+                        cutOff << w->objectName();
                 if (auto* g = dlg->findChild<QGroupBox*>("RadioGroup1")) structure = g->title();
                 if (auto* l = dlg->findChild<QLabel*>("Label1")) firstLabel = l->text();
                 if (!shots.isEmpty()) dlg->grab().save(QString::fromLocal8Bit(shots) + "/Form8-" + c.menuItem + ".png");
@@ -81,6 +85,7 @@ private slots:
             m_w->showModal("Form8");
             QVERIFY(*seen);
             QCOMPARE(title, c.title);
+            QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(' ')));
             QCOMPARE(structure, QStringLiteral("Grundstuktur 6x2 oder 1x12"));
             QCOMPARE(firstLabel, QString::fromUtf8("Feldhöhe:"));
         }
