@@ -151,6 +151,9 @@ std::optional<RegValue> parseData(std::string_view d, bool ansi) {
         std::size_t pos = 0;
         auto s = parseQuoted(d, pos);
         if (!s || !trim(d.substr(pos)).empty()) return std::nullopt;
+        // A text ends at its first NUL, as it does in hex(1) data: written
+        // back, the rest would be lost anyway.
+        if (auto nul = s->find('\0'); nul != std::string::npos) s->resize(nul);
         v.type = RegType::String;
         v.text = std::move(*s);
         return v;
@@ -401,6 +404,7 @@ Registry Registry::parse(std::string_view fileBytes) {
             // "[-...]" deletes a key in an import; here it holds nothing.
             if (line.back() != ']' || line.size() < 3 || line[1] == '-') continue;
             const std::string path = normalKeyPath(line.substr(1, line.size() - 2));
+            if (path.empty()) continue;   // "[\\]" names no key; its values are skipped
             r.key(path);
             for (std::size_t k = 0; k < r.m_keys.size(); ++k)
                 if (sameName(r.m_keys[k].first, path)) current = k;

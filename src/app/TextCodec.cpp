@@ -114,8 +114,8 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path, std::size_t maxLine) {
-    auto lines = splitLines(decodeText(readWholeFile(path)));
+std::vector<std::string> decodeTextLines(std::string_view bytes, std::size_t maxLine) {
+    auto lines = splitLines(decodeText(bytes));
     for (auto& l : lines) {
         if (l.size() <= maxLine) continue;
         // Cut at a character boundary.
@@ -124,6 +124,10 @@ std::vector<std::string> readTextLines(const std::string& path, std::size_t maxL
         l.resize(cut);
     }
     return lines;
+}
+
+std::vector<std::string> readTextLines(const std::string& path, std::size_t maxLine) {
+    return decodeTextLines(readWholeFile(path), maxLine);
 }
 
 std::string encodeCp1252Lines(const std::vector<std::string>& lines) {

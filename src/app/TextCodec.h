@@ -21,6 +21,8 @@ std::string decodeText(std::string_view bytes);
 
 // Splits at CR LF, LF or CR; a final line break adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);
+// A text file's bytes as readTextLines reads them.
+std::vector<std::string> decodeTextLines(std::string_view bytes, std::size_t maxLine = 4096);
 
 // Reads a text file as lines (decodeText + splitLines); each line is cut at
 // `maxLine` characters. Throws FileError when the file cannot be read.

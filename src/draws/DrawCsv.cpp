@@ -1,6 +1,8 @@
 #include "DrawCsv.h"
 
 #include <charconv>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "Dates.h"
@@ -47,6 +49,35 @@ CsvDraws parseDrawCsv(const std::string& text) {
             }
         }
         if (ok) out.draws.push_back(z);
+    }
+    return out;
+}
+
+std::vector<ImportLine> readImportCsv(const std::string& text, std::vector<CsvError>& errors) {
+    std::vector<ImportLine> out;
+    std::map<double, int> seen;
+    const std::vector<std::string> lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int no = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        if (i == 0 && line.rfind("date", 0) == 0) continue;   // the header
+        // The reader takes a first line starting with "date" for the header.
+        CsvDraws one = parseDrawCsv("\n" + line);
+        for (auto& e : one.errors) errors.push_back({no, e.message});
+        for (const auto& z : one.draws) {
+            std::set<int> mains(z.Zahlen.begin(), z.Zahlen.begin() + 6);
+            if (mains.size() != 6) {
+                errors.push_back({no, "a main number repeats"});
+                continue;
+            }
+            auto [it, fresh] = seen.emplace(wholeDay(z.Datum), no);
+            if (!fresh) {
+                errors.push_back({no, "the date " + formatIso(z.Datum) + " is already on line " + std::to_string(it->second)});
+                continue;
+            }
+            out.push_back({no, z});
+        }
     }
     return out;
 }

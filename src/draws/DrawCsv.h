@@ -24,4 +24,16 @@ struct CsvDraws {
 CsvDraws parseDrawCsv(const std::string& text);
 std::string drawsToCsv(const std::vector<TZiehung>& draws);
 
+// A draw of an import file with the number of its line.
+struct ImportLine {
+    int line = 0;
+    TZiehung z;
+};
+
+// Reads an import file's text line by line, so that every draw keeps its line
+// number; besides the reader's own errors, a line fails when a main number
+// repeats or its date came before. The caller writes nothing when `errors`
+// is not empty.
+std::vector<ImportLine> readImportCsv(const std::string& text, std::vector<CsvError>& errors);
+
 }  // namespace quintaro

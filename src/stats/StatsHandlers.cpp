@@ -185,8 +185,10 @@ void registerStatsHandlers(MainForm& f) {
         {"SpeedButton31", &MainForm::Button11Click},
         {"Button6", &MainForm::Button6Click},
     };
-    for (const auto& [control, member] : entries)
+    for (const auto& [control, handler] : entries) {
+        const auto member = handler;   // a structured binding cannot be captured by every compiler
         f.bind("Form1", control, Event::Click, [member](MainForm& m, Control&) { (m.*member)(); });
+    }
 }
 
 }  // namespace quintaro

@@ -154,6 +154,21 @@ void TForm6::FormClose() {
 
 std::string TForm6::proposedListName() { return formatYyyymmdd(m.today()) + ".klw"; }
 
+std::vector<ListEntry> parseListLines(const std::vector<std::string>& lines, int count) {
+    std::vector<ListEntry> out(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < out.size() && i < lines.size(); ++i)
+        if (!lines[i].empty()) out[i] = {true, lines[i]};
+    return out;
+}
+
+std::vector<std::string> listFileLines(const std::vector<ListEntry>& entries) {
+    std::vector<std::string> lines;
+    lines.reserve(entries.size());
+    for (const ListEntry& e : entries)
+        lines.push_back(!e.selected ? std::string() : e.weight.empty() ? std::string("1") : e.weight);
+    return lines;
+}
+
 void TForm6::SpeedButton1Click() {
     FileDialogRequest req;
     req.filter = kListFilter;
@@ -161,17 +176,13 @@ void TForm6::SpeedButton1Click() {
     req.fileName = proposedListName();
     auto path = m.host().saveFileDialog(req);
     if (!path) return;
-    std::vector<std::string> lines;
+    std::vector<ListEntry> entries;
     for (int n = 1; n <= boxCount(); ++n) {
         Control& b = *box(n);
-        if (b.checked) {
-            if (b.hint.empty()) b.hint = "1";
-            lines.push_back(b.hint);
-        } else {
-            lines.emplace_back();
-        }
+        if (b.checked && b.hint.empty()) b.hint = "1";
+        entries.push_back({b.checked, b.hint});
     }
-    writeFileAtomically(*path, encodeCp1252Lines(lines));
+    writeFileAtomically(*path, encodeCp1252Lines(listFileLines(entries)));
 }
 
 void TForm6::SpeedButton2Click() {
@@ -181,17 +192,11 @@ void TForm6::SpeedButton2Click() {
     req.fileName = proposedListName();
     auto path = m.host().openFileDialog(req);
     if (!path) return;
-    const std::vector<std::string> lines = readTextLines(*path);
+    const std::vector<ListEntry> entries = parseListLines(readTextLines(*path), boxCount());
     for (int n = 1; n <= boxCount(); ++n) {
         Control& b = *box(n);
-        const std::size_t i = static_cast<std::size_t>(n - 1);
-        if (i < lines.size() && !lines[i].empty()) {
-            b.checked = true;
-            b.hint = lines[i];   // kept as it stands, even when no number
-        } else {
-            b.checked = false;
-            b.hint = "1";
-        }
+        b.checked = entries[static_cast<std::size_t>(n - 1)].selected;
+        b.hint = entries[static_cast<std::size_t>(n - 1)].weight;
     }
 }
 

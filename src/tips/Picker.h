@@ -7,12 +7,30 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/Form.h"
 
 namespace quintaro {
 
 class MainForm;
+
+// One number of a list file (".klw"): whether it is selected and its weight
+// text, kept as it stands even when it is no number.
+struct ListEntry {
+    bool selected = false;
+    std::string weight = "1";
+    bool operator==(const ListEntry&) const = default;
+};
+
+// Loading `count` numbers from the lines of a list file: a non-empty line n
+// selects number n with the line as its weight; an empty line, and every
+// number after the end of the file, is not selected and gets the weight "1".
+std::vector<ListEntry> parseListLines(const std::vector<std::string>& lines, int count);
+
+// The lines of a list file: a selected number's weight ("1" when its text is
+// empty), an empty line for every other number.
+std::vector<std::string> listFileLines(const std::vector<ListEntry>& entries);
 
 class TForm6 {
 public:

@@ -240,6 +240,25 @@ TEST(Registry, TruncatedFileNeverMisreadsAValue) {
     }
 }
 
+// Files that once read back other than written: a text with a NUL inside
+// its quotes (written as hex(1), read back cut at the NUL) and a key "[\\]"
+// (written as "[]", which names no key).
+TEST(Registry, WhatIsWrittenReadsBackTheSame) {
+    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {head + std::string("\"Losnummer\"=\"47\0\0`0\"\r\n", 22), "47"},
+        {head + "\"Losnummer\"=\"47\"\r\n[\\]\r\n\"Verirrt\"=dword:00000001\r\n", "47"},
+    };
+    for (const auto& [file, text] : cases) {
+        const Registry reg = Registry::parse(file);
+        ASSERT_EQ(reg.keys().size(), 1u) << file;
+        EXPECT_EQ(reg.keys()[0].second.values().size(), 1u) << file;
+        EXPECT_EQ(reg.findKey("HKEY_CURRENT_USER\\X")->readString("Losnummer").value, text) << file;
+        const std::string written = reg.serialize();
+        EXPECT_EQ(Registry::parse(written).serialize(), written) << file;
+    }
+}
+
 TEST(Registry, GarbageAndUnknownTypesNeverThrow) {
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {

@@ -102,42 +102,6 @@ int runExport(const Arguments& a) {
 
 // ---- import ----
 
-struct ImportLine {
-    int line = 0;
-    TZiehung z;
-};
-
-// Each line through the CSV reader, so that every draw keeps its line number;
-// a line also fails when a main number repeats or its date came before.
-std::vector<ImportLine> readImport(const std::string& text, std::vector<CsvError>& errors) {
-    std::vector<ImportLine> out;
-    std::map<double, int> seen;
-    const std::vector<std::string> lines = splitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int no = static_cast<int>(i) + 1;
-        const std::string& line = lines[i];
-        if (line.empty()) continue;
-        if (i == 0 && line.rfind("date", 0) == 0) continue;   // the header
-        // The reader takes a first line starting with "date" for the header.
-        CsvDraws one = parseDrawCsv("\n" + line);
-        for (auto& e : one.errors) errors.push_back({no, e.message});
-        for (const auto& z : one.draws) {
-            std::set<int> mains(z.Zahlen.begin(), z.Zahlen.begin() + 6);
-            if (mains.size() != 6) {
-                errors.push_back({no, "a main number repeats"});
-                continue;
-            }
-            auto [it, fresh] = seen.emplace(wholeDay(z.Datum), no);
-            if (!fresh) {
-                errors.push_back({no, "the date " + formatIso(z.Datum) + " is already on line " + std::to_string(it->second)});
-                continue;
-            }
-            out.push_back({no, z});
-        }
-    }
-    return out;
-}
-
 int runImport(const Arguments& a) {
     if (a.positional.empty()) throw UsageError("import needs a CSV file");
     const std::string file = a.positional[0];
@@ -151,7 +115,7 @@ int runImport(const Arguments& a) {
         throw Failure(std::string("import: ") + e.what());
     }
     std::vector<CsvError> errors;
-    const std::vector<ImportLine> lines = readImport(decodeText(bytes), errors);
+    const std::vector<ImportLine> lines = readImportCsv(decodeText(bytes), errors);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << file << ":" << e.line << ": " << e.message << '\n';
         std::cerr << "nothing written: " << errors.size() << (errors.size() == 1 ? " line" : " lines")
