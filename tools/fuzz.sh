@@ -5,8 +5,8 @@
 #
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS is the time per target (default 20); FUZZ_RUNS=N runs N executions
-# per target instead. TARGET is a file name of tests/fuzz without ".cpp"
+# SECONDS is the time per target (default 20); FUZZ_RUNS=N also ends a target
+# after N executions, whichever comes first (SECONDS 0: no time limit). TARGET is a file name of tests/fuzz without ".cpp"
 # (draw_answer, import_csv, tip_file, ...); default: all of them.
 # FUZZ_BUILD sets the build folder (default build-fuzz). New inputs a run
 # finds go into $FUZZ_BUILD/fuzz/corpus-TARGET, never into the seed corpora
@@ -33,7 +33,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
-if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$secs"); fi
+limit=(-max_total_time="$secs")
+if [ -n "${FUZZ_RUNS:-}" ]; then limit+=(-runs="$FUZZ_RUNS"); fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
