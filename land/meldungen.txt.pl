@@ -58,3 +58,34 @@ Usuń zakłady
 
 
 Które liczby uwzględnić w obliczeniach
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Brak dostępnego pęku kluczy: TEXT2 jest przechowywany tylko w tej sesji i nie jest zapisywany.

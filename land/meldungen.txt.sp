@@ -58,3 +58,34 @@ no se pudo escribir.
 
 
 Qué números usar en el cálculo
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+No hay ningún llavero disponible: TEXT2 solo se conserva durante esta sesión y no se guarda.

@@ -12,7 +12,8 @@
 #
 # Usage: bash tools/demo.sh [program arguments]
 # Environment: QUINTARO_BUILD (build folder, default "build"),
-#              QUINTARO_DEMO_HOME (program folder, default "$QUINTARO_BUILD/demo").
+#              QUINTARO_DEMO_HOME (program folder, default "$QUINTARO_BUILD/demo"),
+#              QUINTARO_REGISTRY (settings, default "$QUINTARO_DEMO_HOME/Quintaro.reg").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ build="${QUINTARO_BUILD:-build}"
 home="${QUINTARO_DEMO_HOME:-$build/demo}"
 server="$build/tools/quintaro_drawserver"
 program="$build/quintaro"
-for f in "$server" "$program"; do
+for f in "$server" "$program" "$build/tools/clickrun/clickrun"; do
   if [ ! -x "$f" ]; then
     echo "demo: $f is missing; build first: cmake -S . -B $build -G Ninja && cmake --build $build -j2" >&2
     exit 1
@@ -35,6 +36,15 @@ cp -R "$build/land" "$home/"
 for f in "$build"/*.wav "$build"/*.jpg; do
   [ -e "$f" ] && cp "$f" "$home/"
 done
+
+# Its own settings, with Clickrun's "Path" at the stand-in Clickrun, which
+# records what "Tipp abgeben" hands over in $home/clickrun-record.txt; and a
+# sample click script in the demo's "Script" folder.
+export QUINTARO_REGISTRY="${QUINTARO_REGISTRY:-$home/Quintaro.reg}"
+export CLICKRUN_RECORD="$home/clickrun-record.txt"
+"$build/tools/clickrun/clickrun" --register "$QUINTARO_REGISTRY"
+mkdir -p "$home/Script"
+[ -e "$home/Script/beispiel.kks" ] || cp tools/clickrun/beispiel.kks "$home/Script/"
 
 yesterday="$(date -d yesterday +%Y%m%d)"
 log="$(mktemp)"

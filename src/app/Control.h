@@ -62,6 +62,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A node of a tree view, the tree kept depth-first: `level` 0 is a root.
+struct TreeNode {
+    std::string text;
+    int level = 0;
+    int data = 0;
+    bool operator==(const TreeNode&) const = default;
+};
+
 struct Control {
     Kind kind = Kind::Label;
     std::string name;
@@ -73,7 +81,8 @@ struct Control {
     std::string hint;
     std::string text;      // text of edits, combo boxes, memos
     std::vector<std::string> items;   // radio group, combo box, memo lines
-    int itemIndex = -1;
+    int itemIndex = -1;               // selected item; tree views: selected node
+    std::vector<TreeNode> nodes;      // tree views
 
     bool checked = false;
     bool grayed = false;        // three-state check boxes
@@ -85,6 +94,7 @@ struct Control {
     bool wordWrap = false;
     bool handCursor = false;
     bool rightAlign = false;
+    bool password = false;      // edits: the text shows as dots
 
     // Up-down spinners; `associate` names the edit that shows the position.
     int position = 0, min = 0, max = 100, increment = 1;

@@ -12,7 +12,7 @@ ControlBuilder add(Form& f, Kind k, const std::string& name, const std::string& 
 
 void buildForm5(Form& f) {
     auto& self = f.add(Kind::Form, "Form5", "", {0, 0, 420, 330});
-    self.caption = "Druckeinstellungen";
+    self.caption = "Druckeeinstellungen für den Lottoschein";
     const std::string p = "Form5";
     add(f, Kind::CheckBox, "CheckBox1", p, {12, 12, 100, 17}).caption("Samstag").checked();
     add(f, Kind::CheckBox, "CheckBox2", p, {12, 32, 100, 17}).caption("Mittwoch");
@@ -44,7 +44,7 @@ void buildForm5(Form& f) {
     add(f, Kind::SpeedButton, "SpeedButton2", p, {200, 256, 22, 22})
         .hint("Neu Losnummer welche noch nie gezogen wurde erzeugen")
         .hidden();
-    add(f, Kind::SpeedButton, "SpeedButton4", p, {226, 256, 22, 22}).hidden();
+    add(f, Kind::SpeedButton, "SpeedButton4", p, {140, 254, 25, 25}).hint("Drucker und Schacht Auswahl");
     add(f, Kind::RadioGroup, "RadioGroup2", p, {220, 240, 188, 50})
         .caption("Tippschein abgeben bei...")
         .items({"www.lottobay.de", "www.tipp24.de"}, 1)
@@ -110,7 +110,7 @@ void buildForm6(Form& f) {
 
 void buildForm8(Form& f) {
     auto& self = f.add(Kind::Form, "Form8", "", {0, 0, 430, 392});
-    self.caption = "Schein anpassen";
+    self.caption = "Positionierung des Scheindruckes";
     const std::string p = "Form8";
     add(f, Kind::RadioGroup, "RadioGroup1", p, {8, 8, 414, 60})
         .caption("Grundstuktur 6x2 oder 1x12")
@@ -151,31 +151,33 @@ void buildForm8(Form& f) {
 
 void buildDruckerwahl(Form& f) {
     auto& self = f.add(Kind::Form, "Druckerwahl", "", {0, 0, 320, 300});
-    self.caption = "Drucker und Papierschacht";
+    self.caption = "Drucker und Schacht Auswahl";
     add(f, Kind::TreeView, "TreeView1", "Druckerwahl", {8, 8, 304, 240});
     add(f, Kind::Button, "Button1", "Druckerwahl", {8, 260, 90, 25}).caption("Drucker ").hidden();
-    add(f, Kind::Button, "Button2", "Druckerwahl", {222, 260, 90, 25}).caption("OK").result(1);
+    add(f, Kind::Button, "Button2", "Druckerwahl", {222, 260, 90, 25}).caption("wählen");
 }
 
 void buildKksForm(Form& f) {
-    auto& self = f.add(Kind::Form, "KKSForm", "", {0, 0, 420, 250});
-    self.caption = "Click-Script";
+    auto& self = f.add(Kind::Form, "KKSForm", "", {0, 0, 440, 262});
+    self.caption = "Script für Zahlenübergabe auswählen!";
     const std::string p = "KKSForm";
-    add(f, Kind::Label, "Label1", p, {8, 8, 300, 14}).caption("Kelvaros Click-Script File");
-    add(f, Kind::ComboBox, "LabeledEdit1", p, {8, 26, 370, 21});
-    add(f, Kind::BitBtn, "BitBtn1", p, {382, 24, 28, 25});
-    add(f, Kind::Label, "Label2", p, {8, 60, 100, 14}).caption("Parameter ");
-    add(f, Kind::Label, "Label3", p, {8, 84, 60, 14}).caption("ZAHL1");
-    add(f, Kind::Edit, "LabeledEdit2", p, {72, 80, 120, 19}).text("0");
-    add(f, Kind::Label, "Label4", p, {210, 84, 60, 14}).caption("ZAHL2");
-    add(f, Kind::Edit, "LabeledEdit3", p, {272, 80, 120, 19}).text("0");
-    add(f, Kind::Label, "Label5", p, {8, 112, 60, 14}).caption("TEXT1");
-    add(f, Kind::Edit, "LabeledEdit4", p, {72, 108, 120, 19}).text("Benutzername");
-    add(f, Kind::Label, "Label6", p, {210, 112, 60, 14}).caption("TEXT2");
-    add(f, Kind::Edit, "LabeledEdit5", p, {272, 108, 120, 19}).text("Passwort");
-    add(f, Kind::BitBtn, "BitBtn3", p, {236, 212, 84, 27}).caption("Abbrechen").result(2);
-    add(f, Kind::BitBtn, "BitBtn2", p, {326, 212, 84, 27}).caption("OK").result(1);
-    add(f, Kind::Dialog, "OpenDialog1", p, {}).text("Kelvaro Click-Script|*.kks");
+    add(f, Kind::Label, "Label1", p, {10, 10, 300, 14}).caption("Kelvaros Click-Script File");
+    add(f, Kind::ComboBox, "LabeledEdit1", p, {10, 28, 384, 22});
+    add(f, Kind::BitBtn, "BitBtn1", p, {400, 26, 28, 26});
+    add(f, Kind::Label, "Label2", p, {10, 62, 100, 14}).caption("Parameter ");
+    add(f, Kind::Label, "Label3", p, {10, 86, 60, 14}).caption("ZAHL1");
+    add(f, Kind::Edit, "LabeledEdit2", p, {10, 102, 200, 21}).text("0");
+    add(f, Kind::Label, "Label4", p, {228, 86, 60, 14}).caption("ZAHL2");
+    add(f, Kind::Edit, "LabeledEdit3", p, {228, 102, 200, 21}).text("0");
+    add(f, Kind::Label, "Label5", p, {10, 132, 60, 14}).caption("TEXT1");
+    add(f, Kind::Edit, "LabeledEdit4", p, {10, 148, 200, 21}).text("Benutzername");
+    add(f, Kind::Label, "Label6", p, {228, 132, 60, 14}).caption("TEXT2");
+    add(f, Kind::Edit, "LabeledEdit5", p, {228, 148, 200, 21}).text("Passwort").password();
+    // Shown when TEXT2 cannot be kept (no secret service).
+    add(f, Kind::Label, "Label7", p, {10, 178, 418, 40}).wrap().hidden();
+    add(f, Kind::BitBtn, "BitBtn3", p, {254, 226, 84, 27}).caption("Abbrechen").result(2);
+    add(f, Kind::BitBtn, "BitBtn2", p, {344, 226, 84, 27}).caption("OK").result(1);
+    add(f, Kind::Dialog, "OpenDialog1", p, {}).text("Kelvaros Click Script|*.kks");
 }
 }  // namespace
 

@@ -72,6 +72,7 @@ struct ControlBuilder {
     ControlBuilder& minDate(double d) { c.minDate = d; return *this; }
     ControlBuilder& result(int r) { c.modalResult = r; return *this; }
     ControlBuilder& grayable() { c.allowGrayed = true; return *this; }
+    ControlBuilder& password() { c.password = true; return *this; }
 };
 
 }  // namespace quintaro

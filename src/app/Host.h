@@ -2,6 +2,7 @@
 // Everything the controller needs from a person or the platform. The Qt main
 // window implements it; tests implement it with scripted answers.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ struct HttpRequest {
     int proxyPort = 80;
     std::map<std::string, std::string> headers;
     std::string userAgent;
+    std::size_t maxBodyBytes = 0;   // a longer answer fails; 0: the client's own limit
 };
 
 struct HttpResponse {

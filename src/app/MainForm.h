@@ -21,6 +21,9 @@
 #include "stats/ChartModel.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
+#include "app/Registry.h"
+#include "output/ClickScript.h"
+#include "output/PrinterChoice.h"
 #include "output/SlipDialog.h"
 
 namespace quintaro {
@@ -257,7 +260,7 @@ public:
     void SpeedButton15Click();    // manual save of the twelve rows
     void SpeedButton16Click();    // load, then evaluate
     void Textladen(const std::string& Dateiname);
-    void OnlineTippClick();       // hand-off save into Home + "Tipps/"
+    bool OnlineTippClick();       // hand-off save into Home + "Tipps/"; false when not written
     void BitBtn7Click();          // "Tipp.txt"
     // The file name the main window's save dialog holds; the hand-off save
     // leaves its path here for the click-script hand-off.
@@ -275,8 +278,27 @@ public:
     // The window layer prints the page (with a preview for the user); false
     // when nothing was printed.
     std::function<bool(const SlipPageModel&)> printSlip;
+    // The printer and tray dialog Druckerwahl, and the printers the platform
+    // has (empty when it has none or cannot tell).
+    TDruckerwahl druckerwahlDialog{*this};
+    std::function<std::vector<PrinterDesc>()> listPrinters;
     // The font dialog for the crosses; false when cancelled.
     std::function<bool(SlipFont&)> chooseSlipFont;
+
+    // output: click-script hand-off (src/output/ClickScript.cpp)
+    void AutoWebScript();             // "Tipp &abgeben": tips, script dialog, filled script, Clickrun
+    TKKSForm kksDialog{*this};        // handlers of the script dialog KKSForm
+    ClickHandoff lastHandoff;         // how the last hand-off ended
+    // The settings store as a whole (all keys); the settings file when the
+    // platform installs it, else `sessionRegistry` for this run.
+    std::function<Registry()> loadRegistry;
+    std::function<void(const Registry&)> saveRegistry;
+    Registry sessionRegistry;
+    // TEXT2 in the desktop's secret service; unset: no service answers.
+    std::function<SecretRead()> readClickrunSecret;
+    std::function<SecretStatus(const std::string&)> writeClickrunSecret;
+    bool secretServiceAvailable = false;   // as the last hand-off found it
+    std::string sessionText2;              // TEXT2 for this run when it cannot be kept
 
     // Seams that later features fill; each is a no-op until then.
     std::function<void(MainForm&)> readSettings;    // settings store, start-up

@@ -317,6 +317,10 @@ void installSettingsStore(MainForm& m, std::string path) {
             // Ignored at shut-down; the old file is still whole.
         }
     };
+    // Commands that keep values of other keys (Clickrun's) read and replace
+    // the file as a whole.
+    m.loadRegistry = [path] { return Registry::load(path); };
+    m.saveRegistry = [path](const Registry& reg) { reg.save(path); };
 }
 
 }  // namespace quintaro

@@ -24,7 +24,8 @@ void writeSettings(MainForm& m, Registry& reg);
 // Binds the controller's two settings seams to the file at `path`: start-up
 // loads it, shut-down loads it again (to keep what else it holds), writes the
 // values and replaces it atomically. Every failure is ignored; the old file
-// stays until the new one is complete.
+// stays until the new one is complete. Also binds loadRegistry/saveRegistry
+// (the whole file, for other keys such as Clickrun's; saving throws FileError).
 void installSettingsStore(MainForm& m, std::string path);
 
 }  // namespace quintaro

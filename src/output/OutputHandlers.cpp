@@ -10,6 +10,11 @@ void registerOutputHandlers(MainForm& f) {
     f.bind("Form1", "SpeedButton16", Event::Click, [](MainForm& m, Control&) { m.SpeedButton16Click(); });
     f.bind("Form1", "Abgeben1", Event::Click, [](MainForm& m, Control&) { m.OnlineTippClick(); });
     f.bind("Form1", "BitBtn7", Event::Click, [](MainForm& m, Control&) { m.BitBtn7Click(); });
+    // click-script hand-off (ClickScript.cpp); the dialog's close handler is
+    // run by the hand-off itself
+    f.bind("Form1", "OnlineTipp", Event::Click, [](MainForm& m, Control&) { m.AutoWebScript(); });
+    f.bind("KKSForm", "BitBtn1", Event::Click, [](MainForm& m, Control&) { m.kksDialog.BitBtn1Click(); });
+    f.bind("KKSForm", "BitBtn2", Event::Click, [](MainForm& m, Control&) { m.kksDialog.BitBtn2Click(); });
     // shops (ShopSubmission.cpp); SpeedButton17Click has no control of its own
     f.bind("Form1", "Warenkorb", Event::Click, [](MainForm& m, Control&) { m.WarenkorbClick(); });
     for (const char* label : {"Label52", "Label54", "Label56"})
@@ -30,6 +35,10 @@ void registerOutputHandlers(MainForm& f) {
     for (const char* digit : {"Edit9", "UpDown9"})
         f.bind("Form5", digit, Event::Change, [](MainForm& m, Control&) { m.slipDialog.Edit9Change(); });
     f.bind("Form5", "BitBtn3", Event::Click, [](MainForm& m, Control&) { m.slipDialog.BitBtn3Click(); });
+    // printer and tray dialog (PrinterChoice.cpp)
+    f.bind("Form5", "SpeedButton4", Event::Click, [](MainForm& m, Control&) { m.slipDialog.SpeedButton4Click(); });
+    f.bind("Druckerwahl", "Button1", Event::Click, [](MainForm& m, Control&) { m.druckerwahlDialog.Button1Click(); });
+    f.bind("Druckerwahl", "Button2", Event::Click, [](MainForm& m, Control&) { m.druckerwahlDialog.Button2Click(); });
     // The command-line mode prints the slip of the file it has loaded.
     f.printTipFileFromCommandLine = [load = f.printTipFileFromCommandLine](MainForm& m, const std::string& file) {
         if (load) load(m, file);

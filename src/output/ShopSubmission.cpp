@@ -265,12 +265,13 @@ HttpResponse askService(MainForm& m, const std::string& url) {
     return answer;
 }
 
-// Stores a notice page of the service through Memo1 and opens it.
+// Stores a notice page of the service (also shown in Memo1) and opens it.
 void showNotice(MainForm& m, const std::string& body) {
     Control& memo = m.form1["Memo1"];
-    memo.items = splitLines(body);
+    memo.items = splitLines(decodeText(body));
     const std::string path = m.Home + kNoticeFile;
-    writeFileAtomically(path, encodeCp1252Lines(memo.items));
+    // The page as received: its bytes name their own encoding.
+    writeFileAtomically(path, body);
     m.host().openDocument(path);
 }
 

@@ -34,6 +34,7 @@ public:
     void SpeedButton2Click();  // new ticket number
     void Edit9Change();
     void BitBtn3Click();       // "&Online"
+    void SpeedButton4Click();  // printer and tray dialog
 
     // ---- helpers for the print command ----
     // The state of a three-state game box, and setting it from a stored value.

@@ -132,7 +132,7 @@ double parseSlipFee(const std::string& text, double fallback) {
         char& c = s[i];
         if (c >= '0' && c <= '9') {
             digit = true;
-        } else if ((c == ',' || c == '.') && !sep) {
+        } else if (c == ',' && !sep) {   // the decimal comma; "." is no separator here
             sep = true;
             c = '.';
         } else if (!(i == 0 && (c == '-' || c == '+'))) {

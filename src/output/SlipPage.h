@@ -18,6 +18,9 @@ namespace quintaro {
 inline constexpr int kSlipBandWidth = 794, kSlipBandHeight = 449;
 inline constexpr int kSlipPictureLeft = 8, kSlipPictureTop = 4;
 inline constexpr int kSlipPictureWidth = 753, kSlipPictureHeight = 429;
+// Where the middle of a cross "x" in the default font (Arial, 8 points) lies
+// from its label's top left corner; the slip pictures centre their boxes there.
+inline constexpr int kSlipCrossCentreX = 3, kSlipCrossCentreY = 7;
 // Index of the user-defined layout ("Selbst definierte Positionierung").
 inline constexpr int kSlipOwnLayout = 13;
 
@@ -83,8 +86,8 @@ double slipCost(const SlipCostInput& in, bool zeroWithoutDay);
 double slipExtraCost(int tipp, double einPreis);
 // An amount as the dialog shows it: "6,00 €".
 std::string formatSlipCost(double amount);
-// A fee text of the "Internet-Optionen" tab ("0,50"); `fallback` when it is
-// no number.
+// A fee text of the "Internet-Optionen" tab ("0,50", decimal comma);
+// `fallback` when it is no number in that format ("0.50" is none).
 double parseSlipFee(const std::string& text, double fallback);
 
 // The number of rows whose first field is not empty.
@@ -135,6 +138,9 @@ struct SlipPageModel {
     std::vector<SlipMark> crosses;     // caption "x", only filled fields
     std::vector<SlipMark> markers;     // caption "x", only the markers printed
     SlipFontSpec font;
+    // Printer and bin chosen in the printer and tray dialog; empty: the default printer.
+    std::string printerName;
+    std::optional<int> paperSource;
     // Geometry and marker offsets used (for the positioning dialog).
     SlipGeometry geometry;
     SlipMarkerPositions markerOffsets;

@@ -140,6 +140,11 @@ void TForm5::BitBtn3Click() {
     // The button's own result closes the dialog as its online result.
 }
 
+void TForm5::SpeedButton4Click() {
+    m.druckerwahlDialog.Button1Click();
+    m.host().showModal("Druckerwahl");
+}
+
 void TForm5::readOwnLayout(bool bothDays, SlipGeometry& g, SlipMarkerPositions& mk) const {
     const Form& p = m.form8;
     g.H = wholeField(p, "Edit2");
@@ -153,9 +158,14 @@ void TForm5::readOwnLayout(bool bothDays, SlipGeometry& g, SlipMarkerPositions& 
     mk.Super6nein = fieldPos(p, "Edit12", "Edit11");
     mk.Glueck = fieldPos(p, "Edit16", "Edit18");
     mk.GlueckNein = fieldPos(p, "Edit22", "Edit20");
-    mk.Mittwoch = fieldPos(p, "Edit13", "Edit15");
-    mk.Samstag = fieldPos(p, "Edit17", "Edit19");
-    if (bothDays && !p["Edit23"].text.empty()) mk.bothDays = fieldPos(p, "Edit21", "Edit23");
+    // Both days on the "Sa/Mi" spot when it is set; only otherwise are the
+    // single-day fields read (they may be empty while "Sa/Mi" is used).
+    if (bothDays && !p["Edit23"].text.empty()) {
+        mk.bothDays = fieldPos(p, "Edit21", "Edit23");
+    } else {
+        mk.Mittwoch = fieldPos(p, "Edit13", "Edit15");
+        mk.Samstag = fieldPos(p, "Edit17", "Edit19");
+    }
 }
 
 void TForm5::writeOwnLayout(const SlipLayout& layout, bool bothDays) {
@@ -253,6 +263,11 @@ void MainForm::SpeedButton12Click() {
     }
     SlipPageModel page = buildSlipPage(in);
     page.paper = d.reportPaper;
+    // 7. Printer and bin of a tray selected in the printer and tray dialog.
+    if (auto tray = druckerwahlDialog.selectedTray()) {
+        page.printerName = tray->printer;
+        page.paperSource = tray->bin;
+    }
     page.font = fontSpec(DruckFont);
 
     // 13. A self-defined layout starts from the last built-in one.

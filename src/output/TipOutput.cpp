@@ -101,7 +101,7 @@ void MainForm::SpeedButton16Click() {
     SpeedButton5Click();
 }
 
-void MainForm::OnlineTippClick() {
+bool MainForm::OnlineTippClick() {
     const std::string folder = Home + "Tipps";
     // A folder that cannot be made ends the command with the error box.
     std::error_code ec;
@@ -114,7 +114,9 @@ void MainForm::OnlineTippClick() {
         writeFileAtomically(path, formatFilledTipRows(sheetTexts(form1)));
     } catch (const std::exception&) {
         host().messageBox(path + " " + Memo2[55], "Quintaro", Buttons::Ok);
+        return false;
     }
+    return true;
 }
 
 void MainForm::BitBtn7Click() {

@@ -148,15 +148,15 @@ TEST(MainFormLanguages, PositioningDialogIsTranslatedOnlyAsAComponentOfTheMainWi
     m.selectLanguage(1);
     // Its caption (the dialog's title) and hint come from the main window's
     // group; its own controls keep their German texts.
-    EXPECT_EQ(m.form1["Form8"].caption, "Adjust slip");
-    EXPECT_EQ(m.form8.self().caption, "Adjust slip");
+    EXPECT_EQ(m.form1["Form8"].caption, "Positioning of the slip print");
+    EXPECT_EQ(m.form8.self().caption, "Positioning of the slip print");
     EXPECT_EQ(m.form8["RadioGroup1"].caption, "Grundstuktur 6x2 oder 1x12");
     EXPECT_EQ(m.form8["Label1"].caption, "Feldhöhe:");
     // The windows after it are still reached.
     EXPECT_EQ(m.druckerwahl["Button1"].caption, "Printer");
     EXPECT_EQ(m.kksForm["BitBtn3"].caption, "Cancel");
     m.selectLanguage(0);
-    EXPECT_EQ(m.form8.self().caption, "Schein anpassen");
+    EXPECT_EQ(m.form8.self().caption, "Positionierung des Scheindruckes");
 }
 
 TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {

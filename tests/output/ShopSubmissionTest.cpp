@@ -290,8 +290,17 @@ TEST(ShopBasket, NoticePageIsStoredAndOpened) {
     ASSERT_EQ(s.host.opened, std::vector<std::string>{path});
     const std::string stored = readWholeFile(path);
     EXPECT_NE(stored.find("Mitteilung: Der Warenkorb ist zur Zeit nicht erreichbar."), std::string::npos);
-    EXPECT_EQ(stored.substr(stored.size() - 2), "\r\n");
     EXPECT_NE(s.status1(), kBasketStatusText);
+
+    // Kept byte for byte: a Windows-1252 page with LF line ends and no final
+    // line break is not re-encoded or re-broken.
+    Shop t;
+    const std::string page = "<html><meta charset=\"windows-1252\">\n<p>Mitteilung: Gr\xFC\xDF" "e \x80</p>";
+    test::CannedHttpServer canned("HTTP/1.0 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) +
+                                  "\r\n\r\n" + page);
+    t.use(canned.base());
+    t.basket();
+    EXPECT_EQ(readWholeFile(t.dir.str() + "Meldung.htm"), page);
 }
 
 TEST(ShopBasket, ErrorWithoutNoticeUsesTheFixedBasket) {

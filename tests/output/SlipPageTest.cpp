@@ -78,6 +78,9 @@ TEST(SlipPage, FeeTextsFallBackWhenNoNumber) {
     EXPECT_DOUBLE_EQ(parseSlipFee("abc", 1.0), 1.0);
     EXPECT_DOUBLE_EQ(parseSlipFee("1,2,3", 1.0), 1.0);
     EXPECT_DOUBLE_EQ(parseSlipFee(",", 0.5), 0.5);
+    // Decimal comma only: a point makes the text no number.
+    EXPECT_DOUBLE_EQ(parseSlipFee("0.75", 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(parseSlipFee("1.000,00", 1.0), 1.0);
 }
 
 TEST(SlipPage, PictureNames) {

@@ -216,6 +216,8 @@ TEST_F(Slip, OwnLayoutReadsThePositioningDialog) {
     p["Edit2"].text = "11";
     p["Edit21"].text = "5";
     p["Edit23"].text = "6";
+    p["Edit17"].text = "";   // "Samstag:" and "Mittwoch:" are not read while "Sa/Mi" is used
+    p["Edit13"].text = "";
     answer(ModalResult::Ok, [&] {
         d["CheckBox1"].checked = true;
         d["CheckBox2"].checked = true;
@@ -345,6 +347,83 @@ TEST_F(Slip, CommandLineModePrintsTheLoadedFile) {
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].crosses.size(), 6u);
     EXPECT_EQ(printed[0].crosses[0].name, "QRLabel1");
+}
+
+}  // namespace
+}  // namespace quintaro
+
+// ---------------------------------------------------------------------------
+// The printer and tray dialog
+
+namespace quintaro {
+namespace {
+
+struct Trays : Slip {
+    Trays() {
+        m.listPrinters = [] {
+            return std::vector<PrinterDesc>{
+                {"Büro", true, {{"Automatisch", 7}, {"Manuelle Zufuhr mit einem sehr langen Namen", 4}}},
+                {"Keller", false, {}},
+                {"Etikett", false, {{"Rolle", 15}}},
+            };
+        };
+    }
+    Control& tree() { return m.druckerwahl["TreeView1"]; }
+    int node(const std::string& text) {
+        for (std::size_t i = 0; i < tree().nodes.size(); ++i)
+            if (tree().nodes[i].text == text) return static_cast<int>(i);
+        return -2;
+    }
+};
+
+TEST_F(Trays, TreeOfPrintersAndBins) {
+    tree().itemIndex = 3;
+    host.modal["Druckerwahl"] = [] { return ModalResult::Cancel; };
+    ASSERT_TRUE(m.dispatch("Form5", "SpeedButton4", Event::Click));   // fills, then shows
+    EXPECT_EQ(tree().nodes, (std::vector<TreeNode>{{"Drucker", 0, -1},
+                                                   {"Büro", 1, 0},
+                                                   {"Automatisch", 2, 7},
+                                                   {"Manuelle Zufuhr mit eine", 2, 4},   // 24 characters
+                                                   {"Keller", 1, 1},
+                                                   {"Etikett", 1, 2},
+                                                   {"Rolle", 2, 15}}));
+    EXPECT_EQ(tree().itemIndex, -1);
+
+    // Without printers only the root.
+    m.listPrinters = nullptr;
+    m.druckerwahlDialog.Button1Click();
+    EXPECT_EQ(tree().nodes, (std::vector<TreeNode>{{"Drucker", 0, -1}}));
+}
+
+TEST_F(Trays, OnlyABinIsChosenAndThePrintUsesIt) {
+    m.druckerwahlDialog.Button1Click();
+    for (const char* other : {"Drucker", "Keller", "Büro"}) {
+        tree().itemIndex = node(other);
+        ASSERT_TRUE(m.dispatch("Druckerwahl", "Button2", Event::Click));
+        EXPECT_FALSE(m.druckerwahlDialog.chosen) << other;
+        EXPECT_EQ(m.druckerwahl.self().modalResult, 0) << other;   // stays open
+    }
+    tree().itemIndex = -1;
+    m.druckerwahlDialog.Button2Click();
+    EXPECT_FALSE(m.druckerwahlDialog.chosen);
+
+    tree().itemIndex = node("Rolle");
+    m.druckerwahlDialog.Button2Click();
+    EXPECT_EQ(m.druckerwahlDialog.chosen, (PrinterTray{"Etikett", 15}));
+    EXPECT_EQ(m.druckerwahl.self().modalResult, 1);   // closes with OK
+
+    answer(ModalResult::Ok);
+    m.SpeedButton12Click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].printerName, "Etikett");
+    EXPECT_EQ(printed[0].paperSource, 15);
+
+    // A printer node selected: the default printer.
+    tree().itemIndex = node("Keller");
+    m.SpeedButton12Click();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[1].printerName, "");
+    EXPECT_FALSE(printed[1].paperSource);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ struct ScriptedHost : Host {
     std::vector<std::string> messages;               // message box texts
     std::vector<std::string> errors;                 // error box texts
     std::vector<std::string> sounds, opened;
+    struct Started {
+        std::string program;
+        std::vector<std::string> args;
+    };
+    std::vector<Started> started;                    // programs started, with their arguments
     std::deque<ModalResult> messageAnswers;          // default: Yes / Ok
     std::deque<std::optional<std::string>> inputAnswers;
     std::map<std::string, std::function<ModalResult()>> modal;   // per window
@@ -65,8 +70,9 @@ struct ScriptedHost : Host {
         opened.push_back(p);
         return true;
     }
-    bool startProgram(const std::string& p, const std::vector<std::string>&) override {
+    bool startProgram(const std::string& p, const std::vector<std::string>& args) override {
         opened.push_back(p);
+        started.push_back({p, args});
         return true;
     }
     HttpResponse httpGet(const HttpRequest& r) override {

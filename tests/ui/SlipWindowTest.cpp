@@ -67,8 +67,8 @@ private slots:
         const struct {
             const char* menuItem;
             QString title;
-        } cases[] = {{"Deutsch1", QStringLiteral("Schein anpassen")}, {"Englisch1", QStringLiteral("Adjust slip")},
-                     {"Russisch1", QString::fromUtf8("Настроить билет")}};
+        } cases[] = {{"Deutsch1", QStringLiteral("Positionierung des Scheindruckes")}, {"Englisch1", QStringLiteral("Positioning of the slip print")},
+                     {"Russisch1", QString::fromUtf8("Позиционирование печати билета")}};
         for (const auto& c : cases) {
             m_w->findChild<QAction*>(c.menuItem)->trigger();
             QString title, structure, firstLabel;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,6 +54,9 @@ double fromQDate(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30
 QIcon iconFor(const std::string& window, const std::string& name, QStyle* st) {
     if (window == "Form6" && name == "SpeedButton1") return st->standardIcon(QStyle::SP_DialogSaveButton);
     if (window == "Form6" && name == "SpeedButton2") return st->standardIcon(QStyle::SP_DialogOpenButton);
+    if (window == "KKSForm" && name == "BitBtn1") return st->standardIcon(QStyle::SP_DirOpenIcon);
+    if (window == "Form5" && name == "SpeedButton4")
+        return QIcon::fromTheme(QStringLiteral("printer"), st->standardIcon(QStyle::SP_ComputerIcon));
     if (window != "Form1") return QIcon();
     static const std::map<std::string, QStyle::StandardPixmap> icons = {
         {"SpeedButton10", QStyle::SP_BrowserReload}, {"SpeedButton6", QStyle::SP_ArrowLeft},
@@ -179,6 +183,7 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
     }
     case Kind::Edit: {
         auto* e = new QLineEdit(parent);
+        if (c.password) e->setEchoMode(QLineEdit::Password);
         connect(e, &QLineEdit::textEdited, this, [this, cp](const QString& t) {
             cp->text = t.toStdString();
             fire(*cp, Event::Change);
@@ -246,6 +251,7 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
     case Kind::BitBtn: {
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
+        if (QIcon icon = iconFor(m_form.name(), c.name, b->style()); !icon.isNull()) b->setIcon(icon);
         connect(b, &QPushButton::clicked, this, [this, cp] { fire(*cp, Event::Click); });
         w = b;
         break;
@@ -302,6 +308,11 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
     case Kind::TreeView: {
         auto* t = new QTreeWidget(parent);
         t->setHeaderHidden(true);
+        connect(t, &QTreeWidget::currentItemChanged, this, [this, cp](QTreeWidgetItem* item) {
+            if (m_syncing) return;
+            cp->itemIndex = item ? item->data(0, Qt::UserRole).toInt() : -1;
+            fire(*cp, Event::Change);
+        });
         w = t;
         break;
     }
@@ -316,6 +327,12 @@ void FormView::fire(Control& c, Event e) {
     m_ctl.dispatch(m_form.name(), c.name, e);
     if (e == Event::Click && c.modalResult != 0 && closeWith) {
         closeWith(c.modalResult);
+        return;
+    }
+    // A handler that sets the window's own result closes the dialog with it.
+    if (int r = m_form.self().modalResult; r != 0 && closeWith) {
+        m_form.self().modalResult = 0;
+        closeWith(r);
         return;
     }
     if (afterEvent) afterEvent();
@@ -568,6 +585,35 @@ void FormView::syncOne(Control& c, QWidget* w) {
     case Kind::Chart:
         if (chartRefresh) chartRefresh(w);
         break;
+    case Kind::TreeView: {
+        auto* t = static_cast<QTreeWidget*>(w);
+        // Rebuilt when the nodes change; each item keeps its node index.
+        std::vector<TreeNode> shown;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            shown.push_back({(*it)->text(0).toStdString(), (*it)->data(0, Qt::UserRole + 1).toInt(),
+                             (*it)->data(0, Qt::UserRole + 2).toInt()});
+        if (shown != c.nodes) {
+            t->clear();
+            std::vector<QTreeWidgetItem*> parents;
+            for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+                const TreeNode& n = c.nodes[i];
+                const int level = std::max(0, std::min<int>(n.level, static_cast<int>(parents.size())));
+                parents.resize(static_cast<std::size_t>(level));
+                auto* item = level == 0 ? new QTreeWidgetItem(t) : new QTreeWidgetItem(parents.back());
+                item->setText(0, q(n.text));
+                item->setData(0, Qt::UserRole, static_cast<int>(i));
+                item->setData(0, Qt::UserRole + 1, n.level);
+                item->setData(0, Qt::UserRole + 2, n.data);
+                parents.push_back(item);
+            }
+            t->expandAll();
+        }
+        QTreeWidgetItem* want = nullptr;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == c.itemIndex) want = *it;
+        if (t->currentItem() != want) t->setCurrentItem(want);
+        break;
+    }
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/ui/HttpClient.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -125,11 +126,13 @@ HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
     for (const auto& [k, v] : r.headers)
         req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
 
+    const qint64 maxBody = r.maxBodyBytes > 0 ? std::min<qint64>(options.maxBodyBytes, static_cast<qint64>(r.maxBodyBytes))
+                                              : options.maxBodyBytes;
     InputGuard guard;
     QNetworkReply* reply = nam.get(req);
     bool tooLarge = false, overTime = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
-        if (received > options.maxBodyBytes && !tooLarge) {
+        if (received > maxBody && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
@@ -151,7 +154,7 @@ HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
     const QNetworkReply::NetworkError err = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (tooLarge) {
-        out.error = "The answer is larger than " + std::to_string(options.maxBodyBytes) + " bytes.";
+        out.error = "The answer is larger than " + std::to_string(maxBody) + " bytes.";
     } else if (overTime || err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError) {
         out.error = "Read timed out.";
     } else if (isTransferFailure(err) || !status.isValid()) {

@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "draws/Dates.h"
+#include "app/ui/SecretStore.h"
 #include "output/ui/SlipPrinter.h"
 
 namespace quintaro {
@@ -34,6 +35,7 @@ StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
 void installPlatformSeams(MainForm& form) {
     installSettingsStore(form, defaultRegistryPath());
     installSlipPrinter(form);
+    installSecretStore(form);
 }
 
 }  // namespace quintaro

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace quintaro {
 
@@ -39,7 +40,49 @@ QFont qtFont(const MainForm::SlipFont& f) {
     return qtFont(s);
 }
 
+// Bin names as the tree shows them.
+std::string binName(QPrinter::PaperSource s) {
+    switch (s) {
+    case QPrinter::OnlyOne: return "Einziger Schacht";
+    case QPrinter::Lower: return "Unterer Schacht";
+    case QPrinter::Middle: return "Mittlerer Schacht";
+    case QPrinter::Manual: return "Manuelle Zufuhr";
+    case QPrinter::Envelope: return "Umschlag";
+    case QPrinter::EnvelopeManual: return "Umschlag manuell";
+    case QPrinter::Auto: return "Automatisch";
+    case QPrinter::Tractor: return "Traktor";
+    case QPrinter::SmallFormat: return "Kleinformat";
+    case QPrinter::LargeFormat: return "Großformat";
+    case QPrinter::LargeCapacity: return "Großraumschacht";
+    case QPrinter::Cassette: return "Kassette";
+    case QPrinter::FormSource: return "Formularzufuhr";
+    case QPrinter::CustomSource: return "Eigener Schacht";
+    default: return "Schacht " + std::to_string(static_cast<int>(s));
+    }
+}
+
 }  // namespace
+
+std::vector<PrinterDesc> installedPrinters() {
+    std::vector<PrinterDesc> out;
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        PrinterDesc d;
+        d.name = info.printerName().toStdString();
+        d.isDefault = info.printerName() == standard;
+        QPrinter printer(info);
+        for (QPrinter::PaperSource src : printer.supportedPaperSources())
+            d.bins.push_back({binName(src), static_cast<int>(src)});
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void applySlipPrinter(QPrinter& printer, const SlipPageModel& page) {
+    if (page.printerName.empty()) return;
+    printer.setPrinterName(QString::fromStdString(page.printerName));
+    if (page.paperSource) printer.setPaperSource(static_cast<QPrinter::PaperSource>(*page.paperSource));
+}
 
 void applySlipPage(QPrinter& printer, const SlipPageModel& page) {
     // The paper's short side is its width; the orientation turns it.
@@ -91,6 +134,7 @@ bool printSlipToPdf(const SlipPageModel& page, const QString& path) {
 void installSlipPrinter(MainForm& form) {
     form.printSlip = [](const SlipPageModel& page) {
         QPrinter printer(QPrinter::HighResolution);
+        applySlipPrinter(printer, page);
         applySlipPage(printer, page);
         QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
         preview.setWindowTitle(QString::fromStdString(page.title));
@@ -100,6 +144,7 @@ void installSlipPrinter(MainForm& form) {
         });
         return preview.exec() == QDialog::Accepted;
     };
+    form.listPrinters = [] { return installedPrinters(); };
     form.chooseSlipFont = [](MainForm::SlipFont& font) {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, qtFont(font), QApplication::activeWindow());
