@@ -43,6 +43,12 @@ QColor ink(int layout) {
     return inks[layout];
 }
 
+// The ink mixed with the paper: `share` 1 is full ink.
+QColor tint(const QColor& c, double share) {
+    auto mix = [share](int v) { return static_cast<int>(v * share + 255 * (1 - share) + 0.5); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
 // Report pixel (left, top of a cross label) to the middle of its cross, in
 // picture pixels.
 QPointF centre(int left, int top) {
@@ -68,10 +74,10 @@ void drawBoxes(QPainter& p, int layout, const SlipLayout& l) {
             const QPointF m = centre(pos.left, pos.top);
             const QRectF cell(m.x() - cw / 2, m.y() - ch / 2, cw, ch);
             box = box.isNull() ? cell : box.united(cell);
-            p.setPen(QPen(c.lighter(150), 1.0));
+            p.setPen(QPen(tint(c, 0.7), 1.0));
             p.setBrush(Qt::NoBrush);
             p.drawRect(cell);
-            p.setPen(c.lighter(130));
+            p.setPen(tint(c, 0.18));   // pale: a cross over it stays readable
             p.setFont(font(std::min(g.H, g.V) * 0.42));
             p.drawText(cell, Qt::AlignCenter, QString::number(n));
         }

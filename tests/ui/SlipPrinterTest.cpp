@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "output/ui/SlipPrinter.h"
 
@@ -52,7 +55,96 @@ class SlipPrinterTest : public QObject {
         return {m.captured(3).toDouble() - m.captured(1).toDouble(), m.captured(4).toDouble() - m.captured(2).toDouble()};
     }
 
+    // The page at twice the report resolution.
+    static QImage render2(const SlipPageModel& p) {
+        QImage img(kSlipBandWidth * 2, kSlipBandHeight * 2, QImage::Format_RGB32);
+        img.setDotsPerMeterX(7560);
+        img.setDotsPerMeterY(7560);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        paintSlipPage(painter, 192, p);
+        painter.end();
+        return img;
+    }
+    // A line of the slip picture (the pictures are light with lines of ink
+    // and pale numbers in the boxes).
+    static bool ink(const QImage& img, int x, int y) {
+        if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
+        return qGray(img.pixel(x, y)) < 190;
+    }
+    // Distance from (x, y) to the nearest ink in direction (dx, dy), -1 if none within `reach`.
+    static int toInk(const QImage& img, int x, int y, int dx, int dy, int reach) {
+        for (int d = 1; d <= reach; ++d)
+            if (ink(img, x + d * dx, y + d * dy)) return d;
+        return -1;
+    }
+
 private slots:
+    // Every cross of every built-in layout lands inside a box of that
+    // layout's slip picture: the middle of the painted "x" has box lines on
+    // all four sides within one pitch and no line under it.
+    void everyCrossLandsInsideABoxOfTheSlipPicture() {
+        const QDir build(QStringLiteral(QUINTARO_BUILD_DIR));
+        for (int layout = 0; layout <= 12; ++layout) {
+            const QString name = layout == 0 ? QStringLiteral("schein.jpg") : QStringLiteral("schein%1.jpg").arg(layout);
+            QVERIFY2(build.exists(name), qPrintable(name));
+            SlipPrintInput in;
+            in.layout = layout;
+            const SlipLayout& l = *builtInSlipLayout(layout);
+            in.tippTop = l.Oben;
+            in.tippLeft = l.Links;
+            const char* numbers[6] = {"1", "7", "19", "25", "43", "49"};
+            for (auto& row : in.sheet)
+                for (int k = 0; k < 6; ++k) row[static_cast<std::size_t>(k)] = numbers[k];
+            in.samstag = true;
+            in.spiel77 = GameMark::Yes;
+            in.super6 = GameMark::No;
+            in.glueck = GameMark::Yes;
+            SlipPageModel crosses = buildSlipPage(in);
+            in.mittwoch = true;   // both days: the shared spot where the layout has one
+            in.samstag = false;
+            in.spiel77 = GameMark::No;
+            in.super6 = GameMark::Yes;
+            in.glueck = GameMark::No;
+            for (const SlipMark& m : buildSlipPage(in).markers) crosses.markers.push_back(m);
+            crosses.font.name = "Arial";
+            crosses.font.size = 8;
+            SlipPageModel picture;
+            picture.picture = build.filePath(name).toStdString();
+            const QImage a = render2(picture), b = render2(crosses);
+            const int reach = 2 * std::max(l.geometry.H, l.geometry.V);
+            std::vector<SlipMark> all = crosses.crosses;
+            all.insert(all.end(), crosses.markers.begin(), crosses.markers.end());
+            for (const SlipMark& m : all) {
+                // The painted cross: the middle of its dark pixels near the label's corner.
+                long sx = 0, sy = 0, n = 0;
+                for (int y = 2 * m.pos.top; y < 2 * (m.pos.top + 14); ++y)
+                    for (int x = 2 * m.pos.left - 2; x < 2 * (m.pos.left + 8); ++x)
+                        if (x >= 0 && y >= 0 && x < b.width() && y < b.height() && qGray(b.pixel(x, y)) < 128) {
+                            sx += x;
+                            sy += y;
+                            ++n;
+                        }
+                const QString where = QStringLiteral("layout %1, %2 at %3,%4")
+                                          .arg(layout).arg(QString::fromStdString(m.name)).arg(m.pos.left).arg(m.pos.top);
+                QVERIFY2(n > 10, qPrintable("no cross painted: " + where));
+                const int cx = static_cast<int>(sx / n), cy = static_cast<int>(sy / n);
+                QVERIFY2(!ink(a, cx, cy), qPrintable("cross on a line: " + where));
+                for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int d = toInk(a, cx, cy, dx, dy, reach);
+                    QVERIFY2(d >= 4, qPrintable(QStringLiteral("no box around the cross (%1,%2 -> %3): ")
+                                                    .arg(dx).arg(dy).arg(d) + where));
+                }
+            }
+            // A test print of the first three layouts, for a look.
+            if (layout <= 2) {
+                SlipPageModel both = crosses;
+                both.picture = picture.picture;
+                render2(both).save(QDir::tempPath() + QStringLiteral("/quintaro-testprint-%1.png").arg(layout));
+            }
+        }
+    }
+
     void crossesLandWhereTheModelPutsThem() {
         const QImage img = render(page());
         for (QRect r : {QRect(100, 100, 14, 18), QRect(600, 300, 14, 18), QRect(400, 60, 14, 18)})
