@@ -74,7 +74,7 @@ void drawBoxes(QPainter& p, int layout, const SlipLayout& l) {
             const QPointF m = centre(pos.left, pos.top);
             const QRectF cell(m.x() - cw / 2, m.y() - ch / 2, cw, ch);
             box = box.isNull() ? cell : box.united(cell);
-            p.setPen(QPen(tint(c, 0.7), 1.0));
+            p.setPen(QPen(tint(c, 0.8), 2.0));
             p.setBrush(Qt::NoBrush);
             p.drawRect(cell);
             p.setPen(tint(c, 0.18));   // pale: a cross over it stays readable
@@ -83,11 +83,14 @@ void drawBoxes(QPainter& p, int layout, const SlipLayout& l) {
         }
         p.setPen(QPen(c, 1.6 * kScale / 2));
         p.drawRect(box.adjusted(-1.5 * kScale, -1.5 * kScale, 1.5 * kScale, 1.5 * kScale));
-        // The box number in its upper left corner, outside the cells.
+        // The box number outside the box: above an upper box, below a lower
+        // one (the two may touch).
         p.setFont(font(6, true));
         p.setPen(c);
-        p.drawText(QRectF(box.left() - 1.5 * kScale, box.top() - 9 * kScale, 20 * kScale, 8 * kScale),
-                   Qt::AlignLeft | Qt::AlignBottom, QString::number(row));
+        const bool upper = row % 2 == 1;
+        const double y = upper ? box.top() - 10.5 * kScale : box.bottom() + 2.5 * kScale;
+        p.drawText(QRectF(box.left() - 1.5 * kScale, y, 20 * kScale, 8 * kScale),
+                   Qt::AlignLeft | (upper ? Qt::AlignBottom : Qt::AlignTop), QString::number(row));
     }
 }
 

@@ -70,7 +70,7 @@ class SlipPrinterTest : public QObject {
     // and pale numbers in the boxes).
     static bool ink(const QImage& img, int x, int y) {
         if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
-        return qGray(img.pixel(x, y)) < 190;
+        return qGray(img.pixel(x, y)) < 200;
     }
     // Distance from (x, y) to the nearest ink in direction (dx, dy), -1 if none within `reach`.
     static int toInk(const QImage& img, int x, int y, int dx, int dy, int reach) {

@@ -43,7 +43,7 @@ QFont qtFont(const MainForm::SlipFont& f) {
 // Bin names as the tree shows them.
 std::string binName(QPrinter::PaperSource s) {
     switch (s) {
-    case QPrinter::OnlyOne: return "Einziger Schacht";
+    case QPrinter::Upper: return "Oberer Schacht";
     case QPrinter::Lower: return "Unterer Schacht";
     case QPrinter::Middle: return "Mittlerer Schacht";
     case QPrinter::Manual: return "Manuelle Zufuhr";
@@ -70,8 +70,9 @@ std::vector<PrinterDesc> installedPrinters() {
         PrinterDesc d;
         d.name = info.printerName().toStdString();
         d.isDefault = info.printerName() == standard;
-        QPrinter printer(info);
-        for (QPrinter::PaperSource src : printer.supportedPaperSources())
+        // Qt 6 does not list a printer's own trays; these are the trays
+        // every driver understands when asked for them.
+        for (QPrinter::PaperSource src : {QPrinter::Auto, QPrinter::Upper, QPrinter::Lower, QPrinter::Manual})
             d.bins.push_back({binName(src), static_cast<int>(src)});
         out.push_back(std::move(d));
     }
