@@ -136,12 +136,12 @@ private slots:
                                                     .arg(dx).arg(dy).arg(d) + where));
                 }
             }
-            // A test print of the first three layouts, for a look.
-            if (layout <= 2) {
-                SlipPageModel both = crosses;
-                both.picture = picture.picture;
-                render2(both).save(QDir::tempPath() + QStringLiteral("/quintaro-testprint-%1.png").arg(layout));
-            }
+            // A test print of every layout, for a look (picture and PDF).
+            SlipPageModel both = crosses;
+            both.picture = picture.picture;
+            const QString look = QDir::tempPath() + QStringLiteral("/quintaro-testprint-%1").arg(layout);
+            render2(both).save(look + ".png");
+            QVERIFY(printSlipToPdf(both, look + ".pdf"));
         }
     }
 
