@@ -9,6 +9,8 @@ PKGS="cmake ninja-build g++ pkg-config
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2 python3 sox"
 # clang with libFuzzer and the sanitizer runtimes, for tools/fuzz.sh
 PKGS="$PKGS clang libclang-rt-14-dev"
+# install rules, the Debian package and tools/install-check.sh
+PKGS="$PKGS librsvg2-bin desktop-file-utils appstream dpkg-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -151,6 +151,8 @@ void MainForm::FormShow(const StartOptions& o) {
     dfb = today();
     Home = o.home;
     if (Home.empty() || Home.back() != '/') Home += '/';
+    dataFolder = o.dataFolder.empty() ? Home : o.dataFolder;
+    if (dataFolder.back() != '/') dataFolder += '/';
     SoundName = "yippee.wav";
     LaufMax = 100000;
     sortieren = false;
@@ -170,7 +172,9 @@ void MainForm::FormShow(const StartOptions& o) {
 
     // 6: the draw file; a missing one starts from the shipped history.
     ZahlenFile = "quintaro.dat";
-    if (!fileExists(drawFilePath())) {
+    if (!o.homeError.empty()) {
+        m_host->showError("Der Programmordner " + Home + " kann nicht angelegt werden: " + o.homeError);
+    } else if (!fileExists(drawFilePath())) {
         guarded([&] {
             if (!o.starterDrawFile.empty() && fileExists(o.starterDrawFile))
                 writeFileAtomically(drawFilePath(), readWholeFile(o.starterDrawFile),
@@ -196,6 +200,8 @@ void MainForm::FormShow(const StartOptions& o) {
     }
     // 12
     picker.MaxZahl = 90;
+    // A start-up check (QUINTARO_QUIT_AFTER_START) ends here, closing as the user would.
+    if (o.quitAfterStart) m_host->closeMainWindow();
 }
 
 void MainForm::FormClose() {

@@ -34,9 +34,12 @@ using Handler = std::function<void(MainForm&, Control& sender)>;
 // Start-up options that the platform layer decides.
 struct StartOptions {
     std::string home;                 // program folder, with trailing '/'
+    std::string dataFolder;           // read-only data (land/, sound, slip pictures); empty: `home`
     std::string starterDrawFile;      // shipped history copied in when the draw file is missing
     std::vector<std::string> args;    // command-line arguments after the program name
     bool runUpdate = true;            // the draw update at start-up (off in some tests)
+    std::string homeError;            // why `home` could not be created (empty: it exists)
+    bool quitAfterStart = false;      // close the main window once the start-up is done
 };
 
 class MainForm {
@@ -73,6 +76,9 @@ public:
 
     // ---- fields of the main window ----
     std::string Home;
+    // Where the shipped read-only files are (land/, the sound, the slip
+    // pictures); the same as Home in a portable folder. Trailing '/'.
+    std::string dataFolder;
     std::string ZahlenFile = "quintaro.dat";
     std::string Bezeichnungs_Datei = "bezeich.txt";
     std::string SoundName = "yippee.wav";

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/LanguageLoader.h"
+#include "app/ProgramFolders.h"
 #include "app/Registry.h"
 #include "app/Settings.h"
 #include "draws/Dates.h"
@@ -50,8 +51,9 @@ const OptionSpec* findOption(const std::vector<OptionSpec>& specs, const std::st
 
 const char* kCommonHelp =
     "Common options:\n"
-    "  --home DIR       program folder (draw file quintaro.dat, land/); default: the\n"
-    "                   folder of quintaro-cli\n"
+    "  --home DIR       program folder (draw file quintaro.dat, outputs); default:\n"
+    "                   $QUINTARO_HOME, else the folder of quintaro-cli when it holds\n"
+    "                   land/, else ~/.local/share/quintaro (under $XDG_DATA_HOME)\n"
     "  --registry FILE  settings store; default: $QUINTARO_REGISTRY or\n"
     "                   ~/.config/Kelvaro/Quintaro.reg (read only unless the command writes)\n"
     "  --lang CODE      language of the message texts for this run: de en fr sp tr ru\n"
@@ -163,9 +165,16 @@ Session::Session(const Arguments& a) {
     }
 
     const std::string exe = executableFolder();
-    home = a.value("home").value_or(exe);
-    if (!std::filesystem::is_directory(home)) throw Failure("--home: no such folder: " + home);
-    if (home.back() != '/') home += '/';
+    FolderEnvironment env = currentFolderEnvironment(exe);
+    if (auto given = a.value("home")) {
+        if (given->empty() || !std::filesystem::is_directory(*given))
+            throw Failure("--home: no such folder: " + *given);
+        env.quintaroHome = *given;
+    }
+    const ProgramFolders folders = resolveProgramFolders(env);
+    if (std::string why = prepareHome(folders); !why.empty())
+        throw Failure("cannot create the program folder " + folders.home + ": " + why);
+    home = folders.home;
     registryPath = a.value("registry").value_or(defaultRegistryPath());
 
     const std::string path = registryPath;
@@ -173,7 +182,8 @@ Session::Session(const Arguments& a) {
 
     StartOptions o;
     o.home = home;
-    o.starterDrawFile = exe + "starter/quintaro.dat";
+    o.dataFolder = folders.data;
+    o.starterDrawFile = starterDrawFile(folders);
     o.runUpdate = false;
     m.FormShow(o);
     if (language >= 0) {
