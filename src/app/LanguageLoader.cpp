@@ -111,13 +111,13 @@ void MainForm::DateiLaden1Click(const std::string& Dateiname, const std::string&
     const Control& f8 = form1["Form8"];
     form8.self().caption = f8.caption;
     form8.self().hint = f8.hint;
-    const std::string msgPath = dataFolder + "land/meldungen.txt." + code;
+    const std::string msgPath = dataPath() + "land/meldungen.txt." + code;
     if (fileExists(msgPath)) Memo2.replace(readTextLines(msgPath));
 }
 
 void MainForm::selectLanguage(int index) {
     if (index < 0 || index >= static_cast<int>(kLanguages.size())) return;
-    guarded([&] { DateiLaden1Click(dataFolder + "land/" + Bezeichnungs_Datei, kLanguages[index].code); });
+    guarded([&] { DateiLaden1Click(dataPath() + "land/" + Bezeichnungs_Datei, kLanguages[index].code); });
     Sprache = index;
     auto items = languageItems();
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->checked = static_cast<int>(i) == index;

@@ -151,8 +151,8 @@ void MainForm::FormShow(const StartOptions& o) {
     dfb = today();
     Home = o.home;
     if (Home.empty() || Home.back() != '/') Home += '/';
-    dataFolder = o.dataFolder.empty() ? Home : o.dataFolder;
-    if (dataFolder.back() != '/') dataFolder += '/';
+    dataFolder = o.dataFolder;
+    if (!dataFolder.empty() && dataFolder.back() != '/') dataFolder += '/';
     SoundName = "yippee.wav";
     LaufMax = 100000;
     sortieren = false;

@@ -77,8 +77,9 @@ public:
     // ---- fields of the main window ----
     std::string Home;
     // Where the shipped read-only files are (land/, the sound, the slip
-    // pictures); the same as Home in a portable folder. Trailing '/'.
+    // pictures); empty means Home, as in a portable folder. Trailing '/'.
     std::string dataFolder;
+    const std::string& dataPath() const { return dataFolder.empty() ? Home : dataFolder; }
     std::string ZahlenFile = "quintaro.dat";
     std::string Bezeichnungs_Datei = "bezeich.txt";
     std::string SoundName = "yippee.wav";

@@ -251,7 +251,7 @@ void MainForm::SpeedButton12Click() {
         // shipped one of the same name in the data folder.
         const std::string name = slipPictureName(layout, form8["Edit14"].text, Home);
         std::error_code ec;
-        for (const std::string& folder : {Home, dataFolder}) {
+        for (const std::string& folder : {Home, dataPath()}) {
             if (std::filesystem::is_regular_file(folder + name, ec)) {
                 in.pictureFile = folder + name;
                 break;
