@@ -58,3 +58,23 @@ Usuń zakłady
 
 
 Które liczby uwzględnić w obliczeniach
+
+
+
+
+
+
+
+
+
+
+nie odczytano:
+Serwer %1 jest nieosiągalny (%2).
+Losowanie z dnia %1 nie zostało wczytane.
+nie znaleziono hosta
+połączenie odrzucone
+przekroczono limit czasu
+połączenie przerwane
+Port proxy: '%1' nie jest liczbą
+odpowiedź nieczytelna
+odpowiedź większa niż %1 bajtów

@@ -58,3 +58,23 @@ no se pudo escribir.
 
 
 Qué números usar en el cálculo
+
+
+
+
+
+
+
+
+
+
+no leído:
+No se puede acceder al servidor %1 (%2).
+El sorteo del %1 no se ha cargado.
+host no encontrado
+conexión rechazada
+tiempo de espera agotado
+conexión interrumpida
+Puerto del proxy: '%1' no es un número
+respuesta ilegible
+respuesta de más de %1 bytes

@@ -21,9 +21,23 @@ struct HttpRequest {
     std::string userAgent;
 };
 
+// Why a transfer failed, so that the program can say it in its own language.
+enum class HttpFailure {
+    None,
+    InvalidAddress,   // no http(s) address, or a proxy port no socket can have
+    HostNotFound,     // the name does not resolve
+    Refused,          // nothing answers on that port
+    TimedOut,         // no byte for the idle limit, or the whole exchange over its limit
+    Closed,           // the connection ended before the answer was whole
+    TooLarge,         // the answer is larger than the client takes
+    Other,            // anything else (TLS, protocol); `error` has the client's text
+};
+
 struct HttpResponse {
     bool ok = false;           // false: the transfer itself failed
     std::string error;         // failure text when !ok
+    HttpFailure failure = HttpFailure::None;
+    bool atProxy = false;      // the failure concerns the proxy, not the server
     int status = 0;
     std::string statusText;
     std::string body;

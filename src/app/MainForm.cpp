@@ -189,7 +189,7 @@ void MainForm::FormShow(const StartOptions& o) {
     aktDatum = DateTimePicker2.date;
     setPickerDate(DateTimePicker1, today());
     // 10
-    if (o.runUpdate) guarded([&] { NumerantClick(); });
+    if (o.runUpdate) guarded([&] { NumerantClick(true); });
     guarded([&] { SpeedButton5Click(); });
     dispatch("Form1", "SpeedButton200", Event::Click);
     // 11: command-line print mode.

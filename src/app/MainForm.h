@@ -18,6 +18,7 @@
 #include "app/MessageTable.h"
 #include "draws/Dates.h"
 #include "draws/DrawFile.h"
+#include "draws/MissedDays.h"
 #include "stats/ChartModel.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
@@ -184,7 +185,9 @@ public:
     // draws
     void SpeedButton6Click();
     void SpeedButton7Click();
-    void NumerantClick();
+    // The draw update. At start-up a failed transfer (offline) is told in the
+    // status bar only; from a command it also shows the error box.
+    void NumerantClick(bool atStartUp = false);
     void SpeedButton8Click();
     void BitBtn8Click();
     void BitBtn4Click();
@@ -289,6 +292,14 @@ public:
     std::function<void(MainForm&)> readSettings;    // settings store, start-up
     std::function<void(MainForm&)> writeSettings;   // settings store, shut-down
     std::function<void(MainForm&, const std::string&)> printTipFileFromCommandLine;
+    // The days the draw update asks for again (settings store value
+    // kMissedDaysValue, see draws/MissedDays.h). Without a store the list lives
+    // in `missedDaysText` for as long as the controller.
+    std::function<std::string()> loadMissedDays;
+    std::function<void(const std::string&)> saveMissedDays;
+    std::string missedDaysText;
+    // The days the last update asked for and could not read, with their causes.
+    std::vector<MissedDay> lastUnreadDays;
 
 private:
     int buildTables();

@@ -72,7 +72,8 @@ std::map<std::string, std::string> persisted(MainForm& m) {
         p["UpDown" + s(n)] = s(ud.position) + "/" + f1[ud.associate].text;
     }
     for (int n : sheet()) p["Edit" + s(n)] = f1["Edit" + s(n)].text;
-    for (const char* n : {"Edit81", "Edit82", "URLEdit", "ProxyHostEdit", "ProxyPortEdit"}) p[n] = f1[n].text;
+    for (const char* n : {"Edit81", "Edit82", "URLEdit", "ProxyHostEdit", "ProxyPortEdit", "ServerEdit"})
+        p[n] = f1[n].text;
     p["DateTimePicker2"] = formatIso(m.DateTimePicker2.date);
     for (int n = 1; n <= 23; ++n) p["F8.Edit" + s(n)] = m.form8["Edit" + s(n)].text;
     p["F8.RadioGroup1"] = s(m.form8["RadioGroup1"].itemIndex);
@@ -116,6 +117,7 @@ void changeEverything(MainForm& m) {
     f1["URLEdit"].text = "http://example.invalid/";
     f1["ProxyHostEdit"].text = "proxy.local";
     f1["ProxyPortEdit"].text = "3128";
+    f1["ServerEdit"].text = "http://127.0.0.1:8080";
     m.DateTimePicker2.date = encodeDate(2024, 2, 29);
     for (int n = 1; n <= 23; ++n) m.form8["Edit" + s(n)].text = "F8-" + s(n) + " \"ä\\";
     m.form8["RadioGroup1"].itemIndex = 1;
@@ -196,7 +198,7 @@ TEST(Settings, WritesEveryValueInOrderWithItsType) {
     for (int n = 1; n <= 20; ++n) order.push_back("UpDown" + s(n));
     for (int n : sheet()) order.push_back("Edit" + s(n));
     for (const char* n : {"ZWEIPREIS", "EINPREIS", "Browser", "URLEdit", "ProxyHostEdit", "ProxyPortEdit",
-                          "DateTimePicker2", "Land", "Spiel77Ja", "Super6Ja", "GlueckJa"})
+                          "ServerEdit", "DateTimePicker2", "Land", "Spiel77Ja", "Super6Ja", "GlueckJa"})
         order.push_back(n);
     for (int n = 1; n <= 23; ++n) order.push_back("Edit" + s(n) + "F8");
     for (const char* n : {"RadioF8", "DruckSchrift", "DruckFontColor", "DruckFontSize", "DruckFontName",
@@ -439,6 +441,30 @@ TEST(Settings, GuardsOfTheSingleGroups) {
             EXPECT_EQ(m->form1["CheckBox21"].checked, c.checked) << static_cast<int>(c.stored.type);
             EXPECT_EQ(m->neuerSchein, 5);
             EXPECT_EQ(m->form1["URLEdit"].text, "http://example.invalid/");
+        }
+    }
+    {   // The draw server's address is read in the group of the proxy: a wrong
+        // type before it ends the group and the field keeps its default; a
+        // wrong type of its own changes nothing else.
+        const std::string design = MainForm(host).form1["ServerEdit"].text;
+        {
+            Registry reg;
+            RegKey& k = reg.key(kQuintaroKey);
+            k.writeString("ProxyHostEdit", "proxy.local");
+            k.writeInt("ProxyPortEdit", 3128);
+            k.writeString("ServerEdit", "http://127.0.0.1:8080");
+            auto m = readInto(host, reg);
+            EXPECT_EQ(m->form1["ProxyHostEdit"].text, "proxy.local");
+            EXPECT_EQ(m->form1["ServerEdit"].text, design);
+        }
+        {
+            Registry reg;
+            RegKey& k = reg.key(kQuintaroKey);
+            k.writeString("ProxyPortEdit", "3128");
+            k.writeInt("ServerEdit", 1);
+            auto m = readInto(host, reg);
+            EXPECT_EQ(m->form1["ProxyPortEdit"].text, "3128");
+            EXPECT_EQ(m->form1["ServerEdit"].text, design);
         }
     }
     {   // Values that no control can take keep the design values.

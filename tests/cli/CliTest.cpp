@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -568,6 +569,70 @@ TEST_F(CliUpdate, MessageLinesAndFailures) {
     EXPECT_NE(down.err.find("quintaro-cli: update:"), std::string::npos) << down.err;
     EXPECT_EQ(run({"update", "--proxy", "host:port"}).rc, 2);
     EXPECT_EQ(run({"update", "--timeout", "0"}).rc, 2);
+}
+
+TEST_F(CliUpdate, DripFedAnswerEndsAtTheWholeRequestLimit) {
+    // One byte a second never lets the two-second silence limit fire; the
+    // limit for the whole request (--timeout sets both) ends it.
+    const double t = today();
+    setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
+    auto server = serve({draw(t - 1, {10, 20, 30, 40, 50, 60, 70, 80})}, {"--drip-ms", "1000"});
+    const auto started = std::chrono::steady_clock::now();
+    Result r = run({"update", "--server", server->base(), "--timeout", "2", "--json"});
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 1000.0;
+    EXPECT_EQ(r.rc, 1) << r.err;
+    // Without the whole limit the ~30-byte answer alone would take 30 s.
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_EQ(py(r.out, "[d['added'], [u['date'] for u in d['unread']]]"), "[0,[\"" + formatIso(t - 1) + "\"]]");
+    EXPECT_EQ(py(r.out, "d['unread'][0]['cause']"), "Zeitüberschreitung");
+    EXPECT_EQ(py(r.out, "d['error']"), "Der Server " + server->base().substr(7) +
+                                           " ist nicht erreichbar (Zeitüberschreitung). Die Ziehung vom " +
+                                           formatDdMmYyyy(t - 1) + " wurde nicht geladen.");
+    EXPECT_EQ(DrawFile::read(dat()).draws.size(), 1u);
+}
+
+TEST_F(CliUpdate, DaysNotReadAreKeptInTheStoreAndAskedForAgain) {
+    const double t = today();
+    setHistory({draw(t - 4, {1, 2, 3, 4, 5, 6, 7, 8})});
+    const std::vector<TZiehung> known{draw(t - 3, {10, 20, 30, 40, 50, 60, 70, 80}),
+                                      draw(t - 2, {11, 21, 31, 41, 51, 61, 71, 81}),
+                                      draw(t - 1, {12, 22, 32, 42, 52, 62, 72, 82})};
+    {
+        auto server = serve(known, {"--day-status", formatYyyymmdd(t - 3) + "=404"});
+        Result r = run({"update", "--server", server->base()});
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_NE(r.out.find("2 draws added"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("nicht gelesen: " + formatDdMmYyyy(t - 3) + " (404)"), std::string::npos) << r.out;
+        EXPECT_NE(slurp(reg).find("\"Nachholen\"=\"" + formatYyyymmdd(t - 3) + " 404\""), std::string::npos)
+            << slurp(reg);
+    }
+    auto server = serve(known);
+    Result r = run({"update", "--server", server->base(), "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    // Inserted in date order, not appended after the newest.
+    EXPECT_EQ(py(r.out, "[d['added'], [x['date'] for x in d['draws']], d['unread']]"),
+              "[1,[\"" + formatIso(t - 3) + "\"],[]]");
+    const auto after = DrawFile::read(dat()).draws;
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[1], known[0]);
+    EXPECT_EQ(slurp(reg).find("Nachholen"), std::string::npos);
+}
+
+TEST_F(CliUpdate, ServerTextReachesTheTerminalWithoutControlCharacters) {
+    const double t = today();
+    setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
+    std::string body = "\x1b]0;pwned\x07\x1b[2J 7,1,2,3\r\n";
+    body += std::string(40000, 'x');
+    spit(dir.file("bad.txt"), body);
+    auto server = serve({}, {"--day", formatYyyymmdd(t - 1) + "=" + dir.file("bad.txt")});
+    Result r = run({"update", "--server", server->base()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+    EXPECT_NE(r.err.find("?]0;pwned??[2J 7,1,2,3"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_LE(r.err.size(), 16u * 1024 + 1);   // one message box of at most 16 KiB and its line break
+    EXPECT_NE(r.err.find("(" + std::to_string(body.size()) + " Bytes)"), std::string::npos);
 }
 
 TEST_F(CliUpdate, GoesThroughTheProxy) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DisplayText.h"
 #include "app/LanguageLoader.h"
 #include "app/ProgramFolders.h"
 #include "app/Registry.h"
@@ -234,7 +235,7 @@ int runCli(const std::vector<std::string>& args) {
         return 2;
     } catch (const std::exception& e) {
         std::cout.flush();
-        std::cerr << "quintaro-cli: " << e.what() << "\n";
+        std::cerr << "quintaro-cli: " << displayText(e.what()) << "\n";
         return 1;
     }
 }

@@ -16,15 +16,20 @@ namespace quintaro::cli {
 
 struct HttpOptions {
     int connectTimeoutSec = 10;
-    int readTimeoutSec = 15;
+    int readTimeoutSec = 15;    // no byte moving for this long: time-out
+    int totalTimeoutSec = 60;   // the whole exchange, as in the window
     std::size_t maxBodyBytes = 32u << 20;   // a larger answer fails instead of filling the memory
 };
 
-// GET without following redirects, through the request's proxy when set.
+// GET without following redirects, through the request's proxy when set. A
+// request that is not over after totalTimeoutSec is cut off, however slowly
+// the server keeps sending.
 HttpResponse httplibGet(const HttpRequest& request, const HttpOptions& options);
 
 class CliHost : public Host {
 public:
+    // Texts from message and error boxes pass through displayText (no control
+    // characters, at most 16 KiB) before they are printed or collected.
     // Collect message boxes instead of printing them (JSON output).
     bool collectMessages = false;
     std::vector<std::string> messages;   // collected message boxes

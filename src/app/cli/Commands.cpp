@@ -44,14 +44,18 @@ const std::vector<Command>& commands() {
          {{"from", true}, {"to", true}}, 1, runExportCommand},
         {"update", "fetch new draws from the draw server",
          "usage: quintaro-cli update [--server URL] [--proxy HOST:PORT] [--timeout SEC]\n"
-         "The window's draw update: one request per day from the day after the newest\n"
-         "draw up to today; each draw received is appended at once. Message boxes are\n"
-         "printed as lines on stderr; then the new draws and a summary.\n"
+         "The window's draw update: first the days an earlier update could not read\n"
+         "(kept in the settings store, up to 60 days back), then one request per day\n"
+         "from the day after the newest draw up to today; the draws of each answer are\n"
+         "stored at once. Message boxes are printed as lines on stderr; then the new\n"
+         "draws and a summary that names the days not read (\"nicht gelesen: ...\").\n"
+         "Writes the settings store: the list of days to ask for again.\n"
          "  --server URL       draw server (default: $QUINTARO_SERVER or the maker's)\n"
          "  --proxy HOST:PORT  HTTP proxy for this run (default: the stored proxy)\n"
-         "  --timeout SEC      read time-out per request (default 15)\n"
-         "JSON: {\"added\",\"draws\":[draw],\"messages\":[text],\"status\",\"newest\":draw|null,\n"
-         "       \"error\":text|null}\n",
+         "  --timeout SEC      limit per request, for a silent server and for the whole\n"
+         "                     request (default 15 s silent, 60 s whole)\n"
+         "JSON: {\"added\",\"draws\":[draw],\"messages\":[text],\"unread\":[{\"date\",\"cause\"}],\n"
+         "       \"status\",\"newest\":draw|null,\"error\":text|null}\n",
          {{"server", true}, {"proxy", true}, {"timeout", true}}, 0, runUpdateCommand},
         {"stats", "a chart statistic",
          "usage: quintaro-cli stats KIND [--from D] [--to D]\n"

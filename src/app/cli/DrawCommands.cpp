@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <map>
 #include <iostream>
+#include <array>
 #include <set>
 
 #include "app/AtomicFile.h"
+#include "app/DisplayText.h"
+#include "app/Settings.h"
 #include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
@@ -204,7 +207,7 @@ int runUpdate(const Arguments& a) {
         if (host.empty() || n < 1 || n > 65535) throw UsageError("--proxy: HOST:PORT expected, got \"" + *p + "\"");
         proxy = {host, std::to_string(n)};
     }
-    int timeout = 15;
+    int timeout = 15, total = 60;
     if (auto t = a.value("timeout")) {
         try {
             std::size_t used = 0;
@@ -214,12 +217,17 @@ int runUpdate(const Arguments& a) {
             timeout = 0;
         }
         if (timeout < 1 || timeout > 3600) throw UsageError("--timeout: seconds 1..3600 expected");
+        total = timeout;   // the limit for a silent server and for the whole request
     }
 
     Session s(a);
     s.host.collectMessages = s.json;
     s.host.http.readTimeoutSec = timeout;
+    s.host.http.totalTimeoutSec = total;
     s.host.http.connectTimeoutSec = std::min(timeout, 10);
+    // The update keeps the days it could not read in the store, so that the
+    // next update asks for them again: the one value this command writes.
+    bindMissedDays(s.m, s.registryPath);
     if (auto server = a.value("server")) {
         // The address given here wins over QUINTARO_SERVER and the stored field.
         ::setenv("QUINTARO_SERVER", server->c_str(), 1);
@@ -244,9 +252,26 @@ int runUpdate(const Arguments& a) {
     } catch (const std::exception& e) {
         if (error.empty()) error = e.what();
     }
-    const std::vector<TZiehung> added(after.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), after.size())),
-                                      after.end());
-    const std::string status = s.m.StatusBar1.panels.empty() ? "" : s.m.StatusBar1.panels[0];
+    // The draws that are new, in date order: appended after the newest, or
+    // inserted for a day an earlier update could not read.
+    std::vector<TZiehung> added;
+    {
+        std::multiset<std::array<std::uint8_t, 32>> had;
+        auto keyOf = [](const TZiehung& z) {
+            std::array<std::uint8_t, 32> k{};
+            const auto b = z.toBytes();
+            std::copy(b.begin(), b.end(), k.begin());
+            return k;
+        };
+        for (const auto& z : before) had.insert(keyOf(z));
+        for (const auto& z : after) {
+            auto it = had.find(keyOf(z));
+            if (it != had.end()) had.erase(it);
+            else added.push_back(z);
+        }
+    }
+    const std::string status = displayText(s.m.StatusBar1.panels.empty() ? "" : s.m.StatusBar1.panels[0]);
+    error = displayText(error);
 
     if (s.json) {
         JsonWriter w;
@@ -254,6 +279,9 @@ int runUpdate(const Arguments& a) {
         for (const auto& z : added) writeDraw(w, z);
         w.endArray().key("messages").beginArray();
         for (const auto& m : s.host.messages) w.value(m);
+        w.endArray().key("unread").beginArray();
+        for (const auto& d : s.m.lastUnreadDays)
+            w.beginObject().field("date", formatIso(d.day)).field("cause", displayText(d.cause)).endObject();
         w.endArray().field("status", status).key("newest");
         if (after.empty()) w.null();
         else writeDraw(w, after.back());

@@ -13,8 +13,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
+#include "app/DisplayText.h"
 #include "app/ui/Platform.h"
 #include "stats/ui/ChartView.h"
 
@@ -22,6 +24,10 @@ namespace quintaro {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A box shows text as it is (a server's HTML stays text), without control
+// characters and at most 16 KiB of it.
+QString plainBoxText(const std::string& s) { return q(displayText(s)); }
 
 QKeySequence shortcutFor(int code) {
     if (code == 0) return {};
@@ -58,6 +64,9 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     m_panel1 = new QLabel(this);
     m_panel0->setObjectName("StatusBar1Panel0");
     m_panel1->setObjectName("StatusBar1Panel1");
+    // Status texts may hold a server's words: shown as text, never as markup.
+    m_panel0->setTextFormat(Qt::PlainText);
+    m_panel1->setTextFormat(Qt::PlainText);
     m_panel0->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
     m_panel1->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
     statusBar()->addWidget(m_panel0);
@@ -133,12 +142,17 @@ void MainWindow::syncAll() {
     if (windowTitle() != q(self.caption)) setWindowTitle(q(self.caption));
     m_view->sync();
     const Control& sb = m_ctl->StatusBar1;
-    QString p0 = sb.panels.size() > 0 ? q(sb.panels[0]) : QString();
-    QString p1 = sb.panels.size() > 1 ? q(sb.panels[1]) : QString();
+    QString p0 = sb.panels.size() > 0 ? q(displayText(sb.panels[0])) : QString();
+    QString p1 = sb.panels.size() > 1 ? q(displayText(sb.panels[1])) : QString();
     if (m_panel0->text() != p0) m_panel0->setText(p0);
     if (m_panel1->text() != p1) m_panel1->setText(p1);
-    const int w0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
+    // Panel 0 keeps its design width unless its text needs more (an error
+    // that names a server and a day); the whole text is also its tool tip.
+    const int design0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
+    const int need0 = m_panel0->fontMetrics().horizontalAdvance(p0) + 12;
+    const int w0 = std::max(design0, std::min(need0, width() * 3 / 4));
     if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
+    if (m_panel0->toolTip() != p0) m_panel0->setToolTip(p0);
     syncMenu();
     for (FormView* v : m_dialogViews) v->sync();
 }
@@ -240,20 +254,22 @@ ModalResult MainWindow::messageBox(const std::string& text, const std::string& c
     syncAll();
     const int busy = m_busy;
     setBusyCursor(false);
-    ModalResult r = ModalResult::Ok;
-    if (buttons == Buttons::YesNo) {
-        auto a = QMessageBox::question(this, q(caption), q(text), QMessageBox::Yes | QMessageBox::No);
-        r = a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No;
-    } else {
-        QMessageBox::information(this, q(caption), q(text));
-    }
+    QMessageBox box(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information, q(caption),
+                    plainBoxText(text), buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    const int a = box.exec();
+    const ModalResult r = buttons == Buttons::YesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No)
+                                                    : ModalResult::Ok;
     if (busy) setBusyCursor(true);
     return r;
 }
 
 void MainWindow::showError(const std::string& text) {
     syncAll();
-    QMessageBox::critical(this, QStringLiteral("Quintaro"), q(text));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quintaro"), plainBoxText(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::optional<std::string> MainWindow::inputBox(const std::string& caption, const std::string& prompt,
