@@ -572,18 +572,18 @@ TEST_F(CliUpdate, MessageLinesAndFailures) {
 }
 
 TEST_F(CliUpdate, DripFedAnswerEndsAtTheWholeRequestLimit) {
-    // One byte a second never lets the two-second silence limit fire; the
-    // limit for the whole request (--timeout sets both) ends it.
+    // One byte every two seconds never lets the three-second silence limit
+    // fire; the limit for the whole request (--timeout sets both) ends it.
     const double t = today();
     setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
-    auto server = serve({draw(t - 1, {10, 20, 30, 40, 50, 60, 70, 80})}, {"--drip-ms", "1000"});
+    auto server = serve({draw(t - 1, {10, 20, 30, 40, 50, 60, 70, 80})}, {"--drip-ms", "2000"});
     const auto started = std::chrono::steady_clock::now();
-    Result r = run({"update", "--server", server->base(), "--timeout", "2", "--json"});
+    Result r = run({"update", "--server", server->base(), "--timeout", "3", "--json"});
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 1000.0;
     EXPECT_EQ(r.rc, 1) << r.err;
-    // Without the whole limit the ~30-byte answer alone would take 30 s.
-    EXPECT_LT(seconds, 20.0);
+    // Without the whole limit the ~30-byte answer alone would take a minute.
+    EXPECT_LT(seconds, 40.0);
     EXPECT_EQ(py(r.out, "[d['added'], [u['date'] for u in d['unread']]]"), "[0,[\"" + formatIso(t - 1) + "\"]]");
     EXPECT_EQ(py(r.out, "d['unread'][0]['cause']"), "Zeitüberschreitung");
     EXPECT_EQ(py(r.out, "d['error']"), "Der Server " + server->base().substr(7) +
