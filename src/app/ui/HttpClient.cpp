@@ -179,6 +179,12 @@ HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
         out.error = reply->errorString().toStdString();
         if (out.error.empty()) out.error = "Connection failed.";
         out.failure = transferFailureKind(err, out.atProxy);
+        // Through an HTTP proxy the program connects to the proxy only: a
+        // refused or unknown peer is the proxy (the server's own failures
+        // come back from the proxy as a status).
+        if (!r.proxyHost.empty() &&
+            (out.failure == HttpFailure::Refused || out.failure == HttpFailure::HostNotFound))
+            out.atProxy = true;
         if (out.failure == HttpFailure::Other && !status.isValid() && err == QNetworkReply::NoError)
             out.failure = HttpFailure::Closed;   // no status line came
     } else {
