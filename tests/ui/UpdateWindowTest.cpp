@@ -28,15 +28,17 @@ class UpdateWindowTest : public QObject {
     // Runs the update from the menu and returns the text of the box it shows
     // (empty when none), checking that the box shows it as plain text.
     QString updateFromMenu() {
-        QString text;
-        auto seen = uitest::onNextModal([&](QWidget* w) {
+        // The text lives as long as the watcher: a watcher that never saw a
+        // box must not write into a finished call's stack.
+        auto text = std::make_shared<QString>();
+        auto seen = uitest::onNextModal([text](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             QVERIFY(box);
             QCOMPARE(box->textFormat(), Qt::PlainText);
-            text = box->text();
+            *text = box->text();
         });
         m_w->findChild<QAction*>("Aktualisieren1")->trigger();
-        return *seen ? text : QString();
+        return *seen ? *text : QString();
     }
 
 private slots:
@@ -58,9 +60,10 @@ private slots:
         installPlatformSeams(ctl());
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
-        auto boxAtStart = uitest::onNextModal([](QWidget*) {}, 1000);
+        auto boxAtStart = uitest::onNextModal([](QWidget*) {}, 300);
         m_w->startUp();
-        QTest::qWait(50);
+        // Let the start-up watcher run out, so it cannot take the menu's box.
+        QTest::qWait(1500);
         QVERIFY(!*boxAtStart);
         const QString expected = "Der Server " + closedServer() + " ist nicht erreichbar (Verbindung abgelehnt).";
         QVERIFY2(panel0().startsWith(expected), qPrintable(panel0()));
