@@ -98,7 +98,14 @@ std::string utf8ToCp1252(std::string_view in) {
 }
 
 std::string decodeText(std::string_view b) {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
+        // Broken sequences become U+FFFD, so that every text inside the
+        // program is UTF-8 and is written back as such.
+        std::string out;
+        out.reserve(b.size() - 3);
+        for (std::size_t i = 3; i < b.size();) putUtf8(out, nextUtf8(b, i));
+        return out;
+    }
     if (b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE') return utf16ToUtf8(b.substr(2), true);
     if (b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF') return utf16ToUtf8(b.substr(2), false);
     return cp1252ToUtf8(b);

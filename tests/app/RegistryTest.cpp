@@ -240,14 +240,15 @@ TEST(Registry, TruncatedFileNeverMisreadsAValue) {
     }
 }
 
-// Files that once read back other than written: a text with a NUL inside
-// its quotes (written as hex(1), read back cut at the NUL) and a key "[\\]"
-// (written as "[]", which names no key).
+// Files that once read back other than written.
 TEST(Registry, WhatIsWrittenReadsBackTheSame) {
     const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {head + std::string("\"Losnummer\"=\"47\0\0`0\"\r\n", 22), "47"},
         {head + "\"Losnummer\"=\"47\"\r\n[\\]\r\n\"Verirrt\"=dword:00000001\r\n", "47"},
+        // A broken sequence in a file marked as UTF-8: written as it stood, it
+        // made the next start read the whole file as Windows-1252.
+        {"\xEF\xBB\xBF" + head + "\"Losnummer\"=\"4\xFE\xC3\xBC\"\r\n", "4\xEF\xBF\xBD\xC3\xBC"},
     };
     for (const auto& [file, text] : cases) {
         const Registry reg = Registry::parse(file);
