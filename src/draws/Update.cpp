@@ -59,18 +59,28 @@ void MainForm::NumerantClick() {
     };
 
     // Processes the lines of one day's answer; false when the update must end.
+    // The draws of one answer are written together when its lines are done
+    // (also when a later line fails), under the draw file's lock: a day that
+    // another program stored meanwhile is not stored twice.
     auto processAnswer = [&](double day, const std::string& body) {
         const std::string text = cp1252ToUtf8(body);
         RichEdit1.items = splitLines(text);
         const std::vector<std::string> lines = RichEdit1.items;
+        std::vector<TZiehung> received;
+        auto store = [&](bool goOn) {
+            if (!received.empty()) noteDrawWrite(DrawFile::addNew(drawFilePath(), received));
+            return goOn;
+        };
         for (const std::string& line : lines) {
             Datum1 = day;
             ServiceLine p = parseServiceLine(line);
             if (!p.ok) {
                 if (day >= today() || p.rest.find(kMessageMarker) != std::string::npos) {
+                    store(false);
                     host().messageBox(forDisplay(p.rest), caption, Buttons::Ok);
                     return false;
                 }
+                store(true);
                 host().messageBox(forDisplay(text), caption, Buttons::Ok);
                 return true;
             }
@@ -83,12 +93,12 @@ void MainForm::NumerantClick() {
             Label29.caption = drawLine(z, 3);
             Label13.caption = "QS: " + std::to_string(z.crossSum());
             Label35.caption = Label29.caption;
-            // A file error here ends the update with the error box: going on
-            // would leave a gap that no later update fills.
-            DrawFile::append(drawFilePath(), z);
+            // A file error when they are written ends the update with the
+            // error box: going on would leave a gap that no later update fills.
+            received.push_back(z);
             aktDatum = z.Datum;
         }
-        return true;
+        return store(true);
     };
 
     try {

@@ -52,7 +52,7 @@ struct Update {
     explicit Update(const std::vector<TZiehung>& stored) {
         ::unsetenv("QUINTARO_SERVER");
         m.Home = dir.str();
-        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), stored);
         m.sortieren = true;
         MainForm::setPickerDate(m.DateTimePicker1, m.today());   // as the start-up leaves it
         host.http = [this](const HttpRequest& r) {
