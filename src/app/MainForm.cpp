@@ -125,15 +125,13 @@ std::vector<TZiehung> MainForm::readDraws() {
     // Taken before reading: a change during the read shows as a new stamp.
     m_drawFileStamp = fileStamp(drawFilePath());
     DrawFileContent c = DrawFile::read(drawFilePath());
-    const std::vector<DrawProblem> problems = checkDraws(c, today());
-    // Each damage is told once, not at every command that reads the file.
-    std::size_t signature = 0;
-    for (const auto& p : problems) signature = signature * 31 + p.index * 8 + static_cast<std::size_t>(p.kind) + 1;
-    if (problems.empty()) {
+    // A partial record is told once, not at every command that reads the file;
+    // the other kinds of damage are told at start-up.
+    if (!c.damaged()) {
         m_reportedDamage = 0;
-    } else if (m_reportedDamage != signature) {
-        m_reportedDamage = signature;
-        m_host->messageBox(damageNotice(c, problems), "Quintaro", Buttons::Ok);
+    } else if (m_reportedDamage != c.draws.size() + 1) {
+        m_reportedDamage = c.draws.size() + 1;
+        m_host->messageBox(damageNotice(c, checkDraws(c, today())), "Quintaro", Buttons::Ok);
     }
     return std::move(c.draws);
 }
@@ -247,6 +245,15 @@ void MainForm::FormShow(const StartOptions& o) {
                 DrawFile::createIfMissing(drawFilePath());
         });
     }
+    // The soundness check of the draw file, told once.
+    guarded([&] {
+        if (!fileExists(drawFilePath())) return;
+        const DrawFileContent c = DrawFile::read(drawFilePath());
+        const std::vector<DrawProblem> problems = checkDraws(c, today());
+        if (problems.empty()) return;
+        m_host->messageBox(damageNotice(c, problems), "Quintaro", Buttons::Ok);
+        if (c.damaged()) m_reportedDamage = c.draws.size() + 1;
+    });
     // 7: seed from the clock.
     random.setSeed(static_cast<std::uint32_t>(std::fmod(m_host->now() * 86400000.0, 4294967296.0)));
     // 8, 9

@@ -101,19 +101,18 @@ std::vector<DrawProblem> checkDraws(const DrawFileContent& file, double today) {
         const TZiehung& z = file.draws[i];
         const std::size_t before = out.size();
         ownProblems(z, i, today, out);
-        if (!std::isfinite(z.Datum)) continue;
+        // A record with an impossible date has no place in the order either.
+        if (!isPlausibleDrawDate(z.Datum, today)) continue;
         const double d = wholeDay(z.Datum);
         if (seen.count(d))
             out.push_back({i, z.Datum, DrawProblem::Kind::DuplicateDate, 0});
         else if (d < latest)
             out.push_back({i, z.Datum, DrawProblem::Kind::Unsorted, 0});
-        // A record with an impossible date does not set the order of the rest.
+        // A record with bad numbers does not set the order of the rest.
         if (out.size() == before || out.back().kind == DrawProblem::Kind::DuplicateDate ||
             out.back().kind == DrawProblem::Kind::Unsorted) {
-            if (isPlausibleDrawDate(z.Datum, today)) {
-                seen.insert(d);
-                latest = std::max(latest, d);
-            }
+            seen.insert(d);
+            latest = std::max(latest, d);
         }
     }
     if (file.strayBytes)

@@ -114,14 +114,13 @@ TEST(DrawFileNotices, DamageIsToldOnceInTheWindowsLanguage) {
     EXPECT_EQ(readWholeFile(m.drawFilePath()).size(), 72u);
     EXPECT_EQ(readWholeFile(m.drawFilePath() + ".damaged").size(), 53u);
 
-    // Other damage: the list of problems, once.
-    DrawFile::rewrite(m.drawFilePath(), {draw(may(21), {1, 2, 3, 4, 5, 6, 7, 8}), draw(may(19), {1, 1, 3, 4, 5, 6, 7, 8})});
-    m.readDraws();
-    m.readDraws();
-    ASSERT_EQ(host.messages.size(), 3u);
-    EXPECT_NE(host.messages[2].find("has 2 problems"), std::string::npos) << host.messages[2];
-    EXPECT_NE(host.messages[2].find("#1  19.05.2026  main number repeated"), std::string::npos) << host.messages[2];
-    EXPECT_NE(host.messages[2].find("#1  19.05.2026  date before that of the previous draw"), std::string::npos);
+    // Other damage: the list of problems (shown at start-up).
+    DrawFileContent c;
+    c.draws = {draw(may(21), {1, 2, 3, 4, 5, 6, 7, 8}), draw(may(19), {1, 1, 3, 4, 5, 6, 7, 8})};
+    const std::string notice = m.damageNotice(c, checkDraws(c, host.clock));
+    EXPECT_NE(notice.find("has 2 problems"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("#1  19.05.2026  main number repeated"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("#1  19.05.2026  date before that of the previous draw"), std::string::npos);
     EXPECT_TRUE(host.errors.empty());
 }
 

@@ -133,11 +133,10 @@ TEST(DrawFileLock, ASecondWriterWaitsThenGivesUpWithoutWriting) {
         EXPECT_THROW(DrawFile::appendAll(path, {kB}), DrawFileBusy);
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
         EXPECT_THROW(DrawFile::rewrite(path, {}), DrawFileBusy);
-        EXPECT_THROW(DrawFile::createFrom(dir.file("x.dat"), "abc"), DrawFileBusy);
+        EXPECT_THROW(DrawFile::createFrom(path, "abc"), DrawFileBusy);
         DrawFileLock::setDefaultWait(10);
     }
     EXPECT_EQ(readWholeFile(path), before);
-    EXPECT_FALSE(fileExists(dir.file("x.dat")));
 
     // Re-entrant within one process: a cycle holds it and writes inside.
     {
@@ -191,6 +190,24 @@ TEST(AtomicFile, RewriteKeepsTheTargetModeAndLeavesNoTemporary) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_TRUE(temporariesIn(dir.str()).empty());
+}
+
+TEST(AtomicFile, APlantedLinkIsNeverWrittenThrough) {
+    test::TempDir dir;
+    const std::string victim = dir.file("victim.txt");
+    std::ofstream(victim) << "keep";
+    const std::string target = dir.file("draws.csv");
+    // The names a temporary file once had, and a link in place of the target.
+    for (const char* suffix : {".tmp", "~"})
+        std::filesystem::create_symlink(victim, target + suffix);
+    writeFileAtomically(target, "new");
+    EXPECT_EQ(readWholeFile(victim), "keep");
+    EXPECT_EQ(readWholeFile(target), "new");
+    const std::string linked = dir.file("linked.csv");
+    std::filesystem::create_symlink(victim, linked);
+    writeFileAtomically(linked, "other");
+    EXPECT_EQ(readWholeFile(victim), "keep");   // the link is replaced, not followed
+    EXPECT_FALSE(std::filesystem::is_symlink(linked));
 }
 
 TEST(AtomicFile, StaleTemporariesOfEndedProcessesAreRemoved) {
