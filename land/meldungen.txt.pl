@@ -58,16 +58,16 @@ Usuń zakłady
 
 
 Które liczby uwzględnić w obliczeniach
-
-
-
-
-
-
-
-
-
-
+Plik losowań „%1” jest uszkodzony: po %2 pełnych losowaniach znajduje się %3 nadmiarowych bajtów. Używane są pełne losowania; nadmiarowe bajty zostają do następnej zmiany pliku. Wtedy uszkodzona wersja zostanie zachowana jako „%4”, a bajty zostaną odcięte.
+Plik losowań „%1” był uszkodzony: %2 nadmiarowych bajtów na jego końcu odcięto, pełne losowania zachowano. Uszkodzona wersja została zachowana jako „%3”.
+Plik losowań „%1” zawiera błędy: %2 (numer losowania, data, błąd). „quintaro-cli verify --repair” zapisuje poprawne losowania na nowo w kolejności dat i zachowuje stary plik.
+Data %1 jest późniejsza niż dzisiaj: losowanie z przyszłości nie zostanie zapisane.
+niepełne losowanie na końcu pliku (%1 bajtów)
+liczba poza swoim zakresem
+powtórzona liczba główna
+niemożliwa data (nie między 03.12.1997 a dzisiaj)
+data wcześniejsza niż poprzedniego losowania (nieposortowane)
+powtórzona data
 nie odczytano:
 Serwer %1 jest nieosiągalny (%2).
 Losowanie z dnia %1 nie zostało wczytane.

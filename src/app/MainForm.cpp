@@ -1,5 +1,9 @@
 #include "app/MainForm.h"
 
+#include "draws/DrawCheck.h"
+
+#include <sys/stat.h>
+
 #include <cmath>
 #include <exception>
 
@@ -72,6 +76,11 @@ bool MainForm::hasHandler(const std::string& window, const std::string& control,
 }
 
 void MainForm::guarded(const std::function<void()>& f) {
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running{m_running};
     try {
         f();
     } catch (const std::exception& e) {
@@ -94,20 +103,76 @@ bool MainForm::dispatch(const std::string& window, const std::string& control, E
     return true;
 }
 
+namespace {
+std::string fileStamp(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+bool MainForm::refreshIfDrawFileChanged() {
+    // A running calculation or analysis owns the current draw; it sees the
+    // change at its next read, the window after it.
+    if (m_drawFileStamp.empty() || Berechnunglaeuft || m_running > 0) return false;
+    if (fileStamp(drawFilePath()) == m_drawFileStamp) return false;
+    guarded([&] { SpeedButton5Click(); });
+    return true;
+}
+
 std::vector<TZiehung> MainForm::readDraws() {
+    // Taken before reading: a change during the read shows as a new stamp.
+    m_drawFileStamp = fileStamp(drawFilePath());
     DrawFileContent c = DrawFile::read(drawFilePath());
+    // A partial record is told once, not at every command that reads the file;
+    // the other kinds of damage are told at start-up.
     if (!c.damaged()) {
         m_reportedDamage = 0;
     } else if (m_reportedDamage != c.draws.size() + 1) {
         m_reportedDamage = c.draws.size() + 1;
-        m_host->messageBox("Die Datei der Ziehungen \"" + drawFilePath() +
-                               "\" ist beschädigt: ihre Länge ist kein Vielfaches von 24 Bytes. "
-                               "Es werden die " + std::to_string(c.draws.size()) +
-                               " vollständigen Ziehungen verwendet; die restlichen " +
-                               std::to_string(c.strayBytes) + " Bytes bleiben unverändert.",
-                           "Quintaro", Buttons::Ok);
+        m_host->messageBox(damageNotice(c, checkDraws(c, today())), "Quintaro", Buttons::Ok);
     }
     return std::move(c.draws);
+}
+
+std::string MainForm::damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const {
+    if (problems.size() == 1 && problems[0].kind == DrawProblem::Kind::PartialTail)
+        return messageText(60, {drawFilePath(), std::to_string(c.draws.size()), std::to_string(c.strayBytes),
+                                drawFilePath() + ".damaged"});
+    std::string text = messageText(62, {drawFilePath(), std::to_string(problems.size())});
+    constexpr std::size_t kShown = 20;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        const DrawProblem& p = problems[i];
+        text += "\n#" + std::to_string(p.index);
+        if (p.kind != DrawProblem::Kind::PartialTail)
+            text += "  " + (std::isfinite(p.date) && std::fabs(p.date) < 3e6 ? formatDdMmYyyy(p.date) : std::string("?"));
+        text += "  " + messageText(problemMessageLine(p.kind), {std::to_string(p.strayBytes)});
+    }
+    if (problems.size() > kShown) text += "\n…";
+    return text;
+}
+
+std::string MainForm::messageText(int n, const std::vector<std::string>& args) const {
+    const std::string text = Memo2[n];
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
+            if (k < args.size()) out += args[k];
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void MainForm::noteDrawWrite(const DrawWriteResult& r) {
+    if (r.strayBytes == 0) return;
+    m_reportedDamage = 0;
+    m_host->messageBox(messageText(61, {drawFilePath(), std::to_string(r.strayBytes), r.damagedCopy}), "Quintaro",
+                       Buttons::Ok);
 }
 
 bool MainForm::setPickerDate(Control& picker, double day) {
@@ -171,18 +236,28 @@ void MainForm::FormShow(const StartOptions& o) {
     if (ProxyHostEdit.text.empty()) ProxyPortEdit.text = "80";
 
     // 6: the draw file; a missing one starts from the shipped history.
+    // Temporaries of rewrites that were killed before their rename go first.
     ZahlenFile = "quintaro.dat";
+    if (o.homeError.empty()) removeStaleTemporaries(Home);
     if (!o.homeError.empty()) {
         m_host->showError("Der Programmordner " + Home + " kann nicht angelegt werden: " + o.homeError);
     } else if (!fileExists(drawFilePath())) {
         guarded([&] {
             if (!o.starterDrawFile.empty() && fileExists(o.starterDrawFile))
-                writeFileAtomically(drawFilePath(), readWholeFile(o.starterDrawFile),
-                                    drawFilePath() + "~");
+                DrawFile::createFrom(drawFilePath(), readWholeFile(o.starterDrawFile));
             else
                 DrawFile::createIfMissing(drawFilePath());
         });
     }
+    // The soundness check of the draw file, told once.
+    guarded([&] {
+        if (!fileExists(drawFilePath())) return;
+        const DrawFileContent c = DrawFile::read(drawFilePath());
+        const std::vector<DrawProblem> problems = checkDraws(c, today());
+        if (problems.empty()) return;
+        m_host->messageBox(damageNotice(c, problems), "Quintaro", Buttons::Ok);
+        if (c.damaged()) m_reportedDamage = c.draws.size() + 1;
+    });
     // 7: seed from the clock.
     random.setSeed(static_cast<std::uint32_t>(std::fmod(m_host->now() * 86400000.0, 4294967296.0)));
     // 8, 9

@@ -17,6 +17,7 @@
 #include "app/Host.h"
 #include "app/MessageTable.h"
 #include "draws/Dates.h"
+#include "draws/DrawCheck.h"
 #include "draws/DrawFile.h"
 #include "draws/MissedDays.h"
 #include "stats/ChartModel.h"
@@ -167,6 +168,19 @@ public:
     // Reads the whole draw file once; tells the user once per damage that the
     // file holds a broken record at its end.
     std::vector<TZiehung> readDraws();
+    // The notice about a damaged draw file: the partial tail alone (message
+    // 60) or the list of problems (message 62 and one line each).
+    std::string damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const;
+    // When another program changed the draw file since this window last read
+    // it, shows the history afresh (the draw of DateTimePicker1's day, as
+    // SpeedButton5Click does) and returns true. Cheap: one stat of the file.
+    // Does nothing while a command runs (it sees the file at its next read).
+    bool refreshIfDrawFileChanged();
+    // Tells the user that a change of the draw file cut a partial record off
+    // its end (message 61) and where the damaged original is kept.
+    void noteDrawWrite(const DrawWriteResult& r);
+    // Message line n with "%1", "%2", ... replaced by args in order.
+    std::string messageText(int n, const std::vector<std::string>& args) const;
     // Sets a date picker, refusing a date before its minimum; returns whether set.
     static bool setPickerDate(Control& picker, double day);
     double today() { return wholeDay(m_host->now()); }
@@ -190,6 +204,8 @@ public:
     void NumerantClick(bool atStartUp = false);
     void SpeedButton8Click();
     void BitBtn8Click();
+    // Stores a draw of the entry dialog (append or rewrite) under the lock.
+    void storeEnteredDraw(const TZiehung& neu);
     void BitBtn4Click();
     // evaluate
     void SpeedButton5Click();
@@ -306,7 +322,9 @@ private:
     void registerHandlers();
     Host* m_host;
     std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
-    std::size_t m_reportedDamage = 0;
+    std::size_t m_reportedDamage = 0;   // signature of the damage last told
+    int m_running = 0;                   // commands running (nested through pumped events)
+    std::string m_drawFileStamp;         // inode, size and time of the draw file as last read
 };
 
 // Each part of the program binds its handlers here (defined in its own file).

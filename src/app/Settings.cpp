@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/AtomicFile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -337,7 +339,12 @@ void bindMissedDays(MainForm& m, const std::string& path) {
 
 void installSettingsStore(MainForm& m, std::string path) {
     bindMissedDays(m, path);
-    m.readSettings = [path](MainForm& f) { readSettings(f, Registry::load(path)); };
+    m.readSettings = [path](MainForm& f) {
+        // Temporaries of an earlier save that was killed before its rename.
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) removeStaleTemporaries(path.substr(0, slash + 1));
+        readSettings(f, Registry::load(path));
+    };
     m.writeSettings = [path](MainForm& f) {
         Registry reg = Registry::load(path);   // keeps the file's other keys and values
         writeSettings(f, reg);

@@ -33,13 +33,40 @@ int fieldValue(const Control& edit, const Control& upDown) {
 
 }  // namespace
 
-void MainForm::BitBtn8Click() {
+void MainForm::storeEnteredDraw(const TZiehung& neu) {
+    // The dialog may have stood open for a while: the file is read again under
+    // the lock, so that a change another program made meanwhile is kept.
+    DrawFileLock lock(drawFilePath());
     const std::vector<TZiehung> draws = readDraws();
+    if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
+        noteDrawWrite(DrawFile::append(drawFilePath(), neu));
+        return;
+    }
+    std::vector<TZiehung> out;
+    out.reserve(draws.size() + 1);
+    bool written = false;
+    for (const auto& r : draws) {
+        const double d = wholeDay(r.Datum);
+        if (droppedByWednesdayRule(d)) continue;
+        if (d >= neu.Datum && !written) {
+            out.push_back(neu);
+            written = true;
+        }
+        if (d != neu.Datum) out.push_back(r);
+    }
+    // Every later record may have been one the Wednesday rule dropped; the new
+    // draw still belongs into the file.
+    if (!written) out.push_back(neu);
+    noteDrawWrite(DrawFile::rewrite(drawFilePath(), out));
+}
+
+void MainForm::BitBtn8Click() {
+    const std::vector<TZiehung> shown = readDraws();
     const double wanted = wholeDay(DateTimePicker1.date);
 
     // The draw of the picker's date, or the last draw of the file.
     const TZiehung* located = nullptr;
-    for (const auto& z : draws) {
+    for (const auto& z : shown) {
         located = &z;
         if (wholeDay(z.Datum) == wanted) break;
     }
@@ -73,26 +100,10 @@ void MainForm::BitBtn8Click() {
             for (std::size_t j = i; j < 6; ++j)
                 if (neu.Zahlen[j] < neu.Zahlen[i]) std::swap(neu.Zahlen[i], neu.Zahlen[j]);
 
-        if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
-            DrawFile::append(drawFilePath(), neu);
-        } else {
-            std::vector<TZiehung> out;
-            out.reserve(draws.size() + 1);
-            bool written = false;
-            for (const auto& r : draws) {
-                const double d = wholeDay(r.Datum);
-                if (droppedByWednesdayRule(d)) continue;
-                if (d >= neu.Datum && !written) {
-                    out.push_back(neu);
-                    written = true;
-                }
-                if (d != neu.Datum) out.push_back(r);
-            }
-            // Every later record may have been one the Wednesday rule dropped;
-            // the new draw still belongs into the file.
-            if (!written) out.push_back(neu);
-            DrawFile::rewrite(drawFilePath(), out, drawFilePath() + "~");
-        }
+        if (neu.Datum > today())
+            host().messageBox(messageText(63, {formatDdMmYyyy(neu.Datum)}), "Quintaro", Buttons::Ok);
+        else
+            storeEnteredDraw(neu);
     }
 
     setPickerDate(DateTimePicker1, wholeDay(aktDatum));
@@ -106,12 +117,13 @@ void MainForm::BitBtn4Click() {
         ~NormalCursor() { h.setBusyCursor(false); }
     } normal{host()};
 
+    DrawFileLock lock(drawFilePath());
     const std::vector<TZiehung> draws = readDraws();
     std::vector<TZiehung> kept;
     kept.reserve(draws.size());
     for (const auto& r : draws)
         if (wholeDay(r.Datum) != wholeDay(Datum1)) kept.push_back(r);
-    DrawFile::rewrite(drawFilePath(), kept, Home + "Zahlen.da~");
+    noteDrawWrite(DrawFile::rewrite(drawFilePath(), kept));
 
     host().setBusyCursor(false);
     SpeedButton5Click();

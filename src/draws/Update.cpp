@@ -100,23 +100,14 @@ void MainForm::NumerantClick(bool atStartUp) {
         Label35.caption = Label29.caption;
     };
 
-    // Stores the records of one answer: appended after the newest draw, or,
-    // for a day asked for again, inserted in date order by the crash-safe
-    // rewrite. A file error ends the update with the error box: going on
-    // would leave a gap that no later update fills.
-    auto store = [&](const std::vector<TZiehung>& records, bool inOrder) {
+    // Stores the records of one answer together, under the draw file's lock:
+    // later days are appended, a day asked for again is inserted in date
+    // order by the crash-safe rewrite, and a day another program stored
+    // meanwhile is not stored twice. A file error ends the update with the
+    // error box: going on would leave a gap that no later update fills.
+    auto store = [&](const std::vector<TZiehung>& records, bool /*inOrder*/) {
         if (records.empty()) return;
-        if (!inOrder) {
-            for (const TZiehung& z : records) DrawFile::append(drawFilePath(), z);
-            return;
-        }
-        std::vector<TZiehung> all = DrawFile::read(drawFilePath()).draws;
-        for (const TZiehung& z : records) {
-            auto at = std::upper_bound(all.begin(), all.end(), z.Datum,
-                                       [](double d, const TZiehung& x) { return d < x.Datum; });
-            all.insert(at, z);
-        }
-        DrawFile::rewrite(drawFilePath(), all, drawFilePath() + "~");
+        noteDrawWrite(DrawFile::addNew(drawFilePath(), records));
     };
 
     std::string base;

@@ -2,6 +2,7 @@
 // each value's type kept.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <bit>
@@ -14,6 +15,7 @@
 #include "app/AtomicFile.h"
 #include "app/Registry.h"
 #include "app/TextCodec.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace quintaro {
@@ -329,21 +331,19 @@ TEST(Registry, SaveIsOwnerOnlyAndAtomic) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("Sprache").value, 3);
 
-    // A leftover temporary file of another mode does not pass its mode on.
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    writeFileAtomically(tmp, "alt", tmp + "x", 0644);
+    // A store of a wider mode (written by hand) becomes owner-only again.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     reg.key(kQuintaroKey).writeInt("Sprache", 4);
     ASSERT_NO_THROW(reg.save(path));
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(std::filesystem::exists(tmp));
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("Sprache").value, 4);
 
     // A save that cannot complete leaves the old file as it was: here the
-    // temporary file's place is taken by a folder.
+    // file size limit stops the write of the temporary file.
     const std::string before = readWholeFile(path);
-    std::filesystem::create_directory(tmp);
     reg.key(kQuintaroKey).writeInt("Sprache", 5);
+    test::FileSizeLimit limit(8);
     EXPECT_THROW(reg.save(path), FileError);
     EXPECT_EQ(readWholeFile(path), before);
 }

@@ -17,6 +17,7 @@
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "app/WebAddresses.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -576,9 +577,11 @@ TEST(Settings, DamagedStoreNeverBlocksTheStart) {
     ASSERT_NO_THROW(m.FormClose());
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("UpDown7").value, 33);
     const std::string before = readWholeFile(path);
-    std::filesystem::create_directory(path + ".tmp" + std::to_string(::getpid()));
     m.UpDown7.position = 44;
-    ASSERT_NO_THROW(m.FormClose());
+    {
+        test::FileSizeLimit limit(16);
+        ASSERT_NO_THROW(m.FormClose());
+    }
     EXPECT_EQ(readWholeFile(path), before);
 }
 

@@ -655,3 +655,67 @@ TEST_F(CliUpdate, GoesThroughTheProxy) {
 
 }  // namespace
 }  // namespace quintaro
+
+namespace quintaro {
+namespace {
+
+TEST_F(Cli, VerifyNamesEachProblemAndRepairKeepsTheGoodRecords) {
+    const double t = today();
+    const std::vector<TZiehung> stored{
+        draw(t - 30, {1, 2, 3, 4, 5, 6, 7, 8}),  draw(t - 20, {1, 2, 3, 4, 5, 91, 7, 8}),
+        draw(t - 10, {4, 2, 3, 4, 5, 6, 7, 8}),  draw(t + 400, {1, 2, 3, 4, 5, 6, 7, 8}),
+        draw(t - 35, {9, 2, 3, 4, 5, 6, 7, 8}),  draw(t - 5, {10, 2, 3, 4, 5, 6, 7, 8}),
+        draw(t - 5, {10, 2, 3, 4, 5, 6, 7, 8}),
+    };
+    const std::string damaged = DrawFile::serialize(stored) + "xyz";
+    spit(dat(), damaged);
+
+    // Read-only commands go on and say that the file is damaged.
+    Result d = run({"draws"});
+    EXPECT_EQ(d.rc, 0) << d.err;
+    EXPECT_NE(d.err.find("quintaro.dat"), std::string::npos) << d.err;
+
+    Result v = run({"verify", "--json"});
+    EXPECT_EQ(v.rc, 1) << v.err;
+    EXPECT_EQ(py(v.out, "d['records']"), "7");
+    EXPECT_EQ(py(v.out, "[[p['index'], p['problem']] for p in d['problems']]"),
+              "[[1,\"number out of range\"],[2,\"repeated main number\"],[3,\"future date\"],[4,\"unsorted\"],"
+              "[6,\"duplicate date\"],[7,\"partial tail\"]]");
+    EXPECT_EQ(py(v.out, "[p['date'] for p in d['problems']][3]"), formatIso(t - 35));
+    EXPECT_EQ(py(v.out, "d['problems'][-1]['date']"), "null");
+    EXPECT_EQ(readWholeFile(dat()), damaged);   // only looked at
+
+    Result r = run({"verify", "--repair"});
+    EXPECT_EQ(r.rc, 1) << r.err;
+    EXPECT_NE(r.out.find("repaired: 3 records kept"), std::string::npos) << r.out;
+    EXPECT_EQ(DrawFile::read(dat()).draws, (std::vector<TZiehung>{stored[4], stored[0], stored[5]}));
+    int backups = 0;
+    for (const auto& e : fs::directory_iterator(home)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("quintaro.dat.20", 0) == 0) {
+            ++backups;
+            EXPECT_EQ(readWholeFile(e.path().string()), damaged);
+        }
+    }
+    EXPECT_EQ(backups, 1);
+
+    Result ok = run({"verify"});
+    EXPECT_EQ(ok.rc, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("3 records, sound"), std::string::npos) << ok.out;
+}
+
+TEST_F(Cli, ImportRefusesDrawsDatedAfterToday) {
+    const auto all = shippedHistory();
+    setHistory(all);
+    const std::string before = readWholeFile(dat());
+    const std::string csv = dir.file("future.csv");
+    spit(csv, "2026-05-26,1,2,3,4,5,6,7,8\n" + formatIso(today() + 1) + ",1,2,3,4,5,6,7,8\n2099-01-01,1,2,3,4,5,6,7,8\n");
+    Result r = run({"import", csv});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find(csv + ":2: the date " + formatIso(today() + 1) + " is after today"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(csv + ":3: the date 2099-01-01 is after today"), std::string::npos) << r.err;
+    EXPECT_EQ(readWholeFile(dat()), before);
+}
+
+}  // namespace
+}  // namespace quintaro

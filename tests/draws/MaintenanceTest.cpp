@@ -14,6 +14,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "draws/DrawFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Draws.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -50,7 +51,7 @@ struct Maint {
 
     explicit Maint(const std::vector<TZiehung>& stored) {
         m.Home = dir.str();
-        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), stored);
         m.sortieren = true;
     }
     std::vector<TZiehung> file() { return DrawFile::read(m.drawFilePath()).draws; }
@@ -208,14 +209,17 @@ TEST(DrawDeletion, RemovesEveryRecordOfTheShownDateAndKeepsOldWednesdays) {
     EXPECT_TRUE(t.host.errors.empty());
 }
 
-TEST(DrawRewrite, AnUncreatableTemporaryFileLeavesTheDrawFileWhole) {
+TEST(DrawRewrite, AFailedWriteOfTheTemporaryFileLeavesTheDrawFileWhole) {
     Maint t({k19, k21, k23});
     const std::string before = t.bytes();
-    std::filesystem::create_directory(t.m.Home + "Zahlen.da~");
-    std::filesystem::create_directory(t.m.drawFilePath() + "~");
     t.show(may(21));
-    t.m.dispatch("Form1", "BitBtn6", Event::Click);
-    t.enter(draw(may(20), {1, 2, 3, 4, 5, 6, 7, 8}));
+    {
+        test::FileSizeLimit limit(30);   // room for one record only
+        t.m.dispatch("Form1", "BitBtn6", Event::Click);
+        t.enter(draw(may(20), {1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+    for (const auto& e : std::filesystem::directory_iterator(t.m.Home))
+        EXPECT_FALSE(isOwnTemporaryName(e.path().filename().string())) << e.path();
     EXPECT_EQ(t.host.errors.size(), 2u);
     EXPECT_FALSE(t.host.busy);
     EXPECT_EQ(t.bytes(), before);

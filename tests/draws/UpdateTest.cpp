@@ -54,7 +54,7 @@ struct Update {
     explicit Update(const std::vector<TZiehung>& stored) {
         ::unsetenv("QUINTARO_SERVER");
         m.Home = dir.str();
-        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), stored);
         m.sortieren = true;
         MainForm::setPickerDate(m.DateTimePicker1, m.today());   // as the start-up leaves it
         host.http = [this](const HttpRequest& r) {
@@ -415,15 +415,18 @@ TEST(DrawUpdate, MegabytesOfGarbageDoNotCrash) {
     u.expectIdle();
 }
 
-TEST(DrawUpdate, DamagedDrawFileEndsTheUpdateWithoutAGap) {
+TEST(DrawUpdate, APartialRecordAtTheEndIsCutOffByTheNextAppend) {
     Update u(storedUpTo(21));
     auto server = u.serve();
     std::ofstream(u.m.drawFilePath(), std::ios::binary | std::ios::app) << "12345";
     const std::string before = readWholeFile(u.m.drawFilePath());
     u.run();
-    EXPECT_EQ(u.requestedDays(), Days{"20260522"});   // no later day is stored past a missing one
-    ASSERT_EQ(u.host.errors.size(), 1u);
-    EXPECT_EQ(readWholeFile(u.m.drawFilePath()), before);
+    EXPECT_TRUE(u.host.errors.empty());
+    EXPECT_EQ(readWholeFile(u.m.drawFilePath() + ".damaged"), before);
+    const std::string after = readWholeFile(u.m.drawFilePath());
+    EXPECT_EQ(after.size() % 24, 0u);
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, before.size() - 5), before.substr(0, before.size() - 5));
     u.expectIdle();
 }
 

@@ -41,7 +41,7 @@ struct Search {
         std::vector<std::string> memo(60);
         for (int i = 0; i < 60; ++i) memo[i] = "M" + std::to_string(i);
         m.Memo2.replace(memo);
-        DrawFile::rewrite(m.drawFilePath(), draws, m.drawFilePath() + ".tmp");
+        DrawFile::rewrite(m.drawFilePath(), draws);
         m.DateTimePicker2.date = kSat3;
         m.DateTimePicker1.date = kSat3 + 7;
     }

@@ -103,8 +103,7 @@ TEST(TipOutput, SaveAndLoadRoundTrip) {
 
     // Load: the file's rows replace the sheet, locked rows included; rows the
     // file does not reach end empty, locked or not; the load evaluates.
-    DrawFile::rewrite(o.m.drawFilePath(), {TZiehung{kSun11 - 1, {3, 17, 25, 40, 1, 2, 9, 10}, {}}},
-                      o.m.drawFilePath() + ".tmp");
+    DrawFile::rewrite(o.m.drawFilePath(), {TZiehung{kSun11 - 1, {3, 17, 25, 40, 1, 2, 9, 10}, {}}});
     o.m.sortieren = true;
     o.fill(3, {"7", "8", "9", "11", "12", "13"});
     o.fill(4, {"21", "22", "23", "24", "25", "26"});

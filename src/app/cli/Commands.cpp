@@ -13,6 +13,7 @@ int runSettingsCommand(const Arguments&);
 int runSheetCommand(const Arguments&);
 int runCheckCommand(const Arguments&);
 int runGenerateCommand(const Arguments&);
+int runVerifyCommand(const Arguments&);
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> v{
@@ -108,6 +109,18 @@ const std::vector<Command>& commands() {
          "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n",
          {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}}, 0,
          runGenerateCommand},
+        {"verify", "check the draw file for damage",
+         "usage: quintaro-cli verify [--repair]\n"
+         "Checks every record of the draw file: a partial record at its end, numbers\n"
+         "outside their ranges, a repeated main number, a date that is not finite, before\n"
+         "1997-12-03 or after today, dates out of order or repeated. Prints each problem\n"
+         "with the record's index (from 0) and date. Exit 0 when the file is sound, 1\n"
+         "when it is damaged (also after --repair).\n"
+         "  --repair   rewrite the file with the good records in date order (the first\n"
+         "             of each day); the original is kept as quintaro.dat.YYYYMMDD-HHMMSS\n"
+         "JSON: {\"records\",\"problems\":[{\"index\",\"date\",\"problem\"}],\"repaired\",\n"
+         "       \"kept\",\"backup\"}\n",
+         {{"repair", false}}, 0, runVerifyCommand},
     };
     return v;
 }

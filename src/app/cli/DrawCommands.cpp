@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <iostream>
 #include <array>
 #include <set>
@@ -14,6 +15,7 @@
 #include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
+#include "draws/DrawCheck.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawMerge.h"
 
@@ -118,7 +120,21 @@ int runImport(const Arguments& a) {
         throw Failure(std::string("import: ") + e.what());
     }
     std::vector<CsvError> errors;
-    const std::vector<ImportLine> lines = readImportCsv(decodeText(bytes), errors);
+    std::vector<ImportLine> lines = readImportCsv(decodeText(bytes), errors);
+    // A date after today (or before the game's first draw) is refused as well:
+    // the update starts after the newest draw, so one future date would stop it.
+    const double today = s.m.today();
+    for (auto it = lines.begin(); it != lines.end();) {
+        if (isPlausibleDrawDate(it->z.Datum, today)) {
+            ++it;
+            continue;
+        }
+        errors.push_back({it->line, "the date " + formatIso(it->z.Datum) +
+                                        (wholeDay(it->z.Datum) > today ? " is after today"
+                                                                        : " is before the first draw (1997-12-03)")});
+        it = lines.erase(it);
+    }
+    std::stable_sort(errors.begin(), errors.end(), [](const CsvError& a, const CsvError& b) { return a.line < b.line; });
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << file << ":" << e.line << ": " << e.message << '\n';
         std::cerr << "nothing written: " << errors.size() << (errors.size() == 1 ? " line" : " lines")
@@ -135,19 +151,28 @@ int runImport(const Arguments& a) {
 
     std::vector<TZiehung> incoming;
     for (const auto& l : lines) incoming.push_back(l.z);
+    // Read, merge and rewrite under the draw file's lock, so that no draw
+    // another program adds meanwhile is lost.
+    std::optional<DrawFileLock> lock;
     std::vector<TZiehung> stored;
+    try {
+        if (!dryRun) lock.emplace(s.m.drawFilePath());
+    } catch (const FileError& e) {
+        throw Failure(std::string("import: ") + e.what());
+    }
     s.run([&] { stored = s.m.readDraws(); });
     const DrawMergeResult r = mergeDraws(stored, incoming);
     bool written = false;
     if (!dryRun && r.changed()) {
         // The manual entry's crash-safe rewrite: temporary file, flush, rename.
         try {
-            DrawFile::rewrite(s.m.drawFilePath(), r.draws, s.m.drawFilePath() + "~");
+            s.m.noteDrawWrite(DrawFile::rewrite(s.m.drawFilePath(), r.draws));
         } catch (const FileError& e) {
             throw Failure(std::string("import: ") + e.what());
         }
         written = true;
     }
+    lock.reset();
 
     if (s.json) {
         JsonWriter w;

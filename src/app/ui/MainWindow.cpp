@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStatusBar>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -163,6 +164,30 @@ void MainWindow::startUp() {
     m_ctl->FormShow(m_options);
     applyWindowSize();
     syncAll();
+    watchDrawFile();
+}
+
+void MainWindow::watchDrawFile() {
+    // Another program (a second window, quintaro-cli) may change the history:
+    // the folder is watched, since a rewrite renames a new file into place.
+    auto* watcher = new QFileSystemWatcher(this);
+    watcher->addPath(QString::fromStdString(m_ctl->Home));
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(300);
+    const QString drawFile = QString::fromStdString(m_ctl->drawFilePath());
+    watcher->addPath(drawFile);   // appends change the file, not the folder
+    connect(watcher, &QFileSystemWatcher::directoryChanged, settle, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::fileChanged, settle, qOverload<>(&QTimer::start));
+    connect(settle, &QTimer::timeout, this, [this, settle, watcher, drawFile] {
+        // A rename into place ends the watch of the old file.
+        if (!watcher->files().contains(drawFile)) watcher->addPath(drawFile);
+        if (QApplication::activeModalWidget()) {
+            settle->start();   // after the dialog
+            return;
+        }
+        if (m_ctl->refreshIfDrawFileChanged()) syncAll();
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

@@ -53,6 +53,7 @@ private:
     void buildMenu();
     void syncMenu();
     void applyWindowSize();
+    void watchDrawFile();
     int clientHeight() const;
 
     StartOptions m_options;
