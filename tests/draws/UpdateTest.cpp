@@ -515,8 +515,7 @@ TEST(DrawUpdate, StopButtonAlsoStopsTheDaysAskedForAgain) {
     u.m.missedDaysText = "20260519 404;20260521 404";
     // 19 and 21 are stored by storedUpTo: ask for days that are missing.
     DrawFile::rewrite(u.m.drawFilePath(), {draw(may(12), {9, 19, 29, 39, 49, 59, 69, 79}),
-                                           draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16})},
-                      u.m.drawFilePath() + "~");
+                                           draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16})});
     auto server = u.serve();
     u.duringRequest = [&] { u.m.dispatch("Form1", "SpeedButton8", Event::Click); };
     u.run();
