@@ -22,6 +22,8 @@
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
 #include "output/SlipDialog.h"
+#include "evaluate/HistoricalAnalysis.h"
+#include "evaluate/TipSearch.h"
 
 namespace quintaro {
 
@@ -256,9 +258,12 @@ public:
     // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
     void BitBtn9Click();          // back-test of the settings, "Test.txt"
     void BitBtn19Click();         // draw-repetition count, "Test.rtf"
+    BackTestResult lastBackTest;      // what the last run of each found
+    RepetitionResult lastRepetition;
 
     // evaluate: the tip search in the draw history (src/evaluate/TipSearch.cpp)
     void SpeedButton4Click();
+    TipSearchResult lastSearch;       // the stops of the last search
 
     // output: tip files and text output (src/output/TipOutput.cpp)
     void SpeedButton15Click();    // manual save of the twelve rows

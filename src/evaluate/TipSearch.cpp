@@ -29,10 +29,12 @@ struct BusyCursor {
 }  // namespace
 
 void MainForm::SpeedButton4Click() {
+    lastSearch = TipSearchResult{};
     // 1: the threshold; a cancelled box searches for sixes.
     const std::string answer = host().inputBox(Memo2[4], Memo2[5], "6").value_or("6");
     const auto threshold = wholeNumber(answer);
     if (!threshold) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
+    lastSearch.threshold = *threshold;
 
     // 2: the whole history at once; the window only decides which dates
     // become Datum1.
@@ -58,14 +60,17 @@ void MainForm::SpeedButton4Click() {
             row.hit->caption = std::to_string(Gewinn);
             if (Zusatz) row.hit->caption += " + J";
             if (Super) row.hit->caption += " + S";
-            row.hit->fontColour = searchRowWins(Gewinn, Zusatz, Super) ? Colour::Red : Colour::Black;
+            const bool wins = searchRowWins(Gewinn, Zusatz, Super);
+            row.hit->fontColour = wins ? Colour::Red : Colour::Black;
             if (Gewinn < *threshold) continue;
+            lastSearch.stops.push_back({z.Datum, r, Gewinn, row.hit->caption, wins});
             const std::string text = Memo2[6] + ": " + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
             if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
         }
     }
     // 4: ten empty bars close a complete search.
     for (int x = 0; x < 10; ++x) Chart1.addBar(x, 0, Colour::Default);
+    lastSearch.complete = true;
 }
 
 }  // namespace quintaro

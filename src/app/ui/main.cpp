@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/PrintMode.h"
 #include "app/ui/Setup.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kelvaros Numerant SuperEnalotto"));
     app.setDesktopFileName(QStringLiteral("de.kelvaro_software.Quintaro"));
+    if (const int rc = quintaro::runPrintPdfMode(app.arguments()); rc >= 0) return rc;
     quintaro::StartOptions options = quintaro::startOptionsFromEnvironment(app.arguments());
     app.setWindowIcon(programIcon(QString::fromStdString(options.dataFolder)));
     quintaro::MainWindow window(options);
