@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <string_view>
+
 #include "app/ui/MainWindow.h"
 #include "app/ui/PrintMode.h"
 #include "app/ui/Setup.h"
@@ -28,6 +30,10 @@ QIcon programIcon(const QString& dataFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The print mode needs no screen: without one it draws offscreen.
+    if (argc > 1 && std::string_view(argv[1]) == "--print-pdf" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kelvaros Numerant SuperEnalotto"));
     app.setDesktopFileName(QStringLiteral("de.kelvaro_software.Quintaro"));
