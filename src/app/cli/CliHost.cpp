@@ -18,7 +18,7 @@ ModalResult CliHost::messageBox(const std::string& text, const std::string&, But
     if (collectMessages) messages.push_back(text);
     else std::cerr << text << '\n';
     if (onMessage) onMessage(text);
-    return buttons == Buttons::YesNo ? ModalResult::Yes : ModalResult::Ok;
+    return buttons == Buttons::YesNo ? yesNoAnswer : ModalResult::Ok;
 }
 
 void CliHost::showError(const std::string& text) { errors.push_back(text); }
@@ -48,7 +48,7 @@ bool CliHost::openDocument(const std::string& pathOrUrl) {
 
 bool CliHost::startProgram(const std::string& program, const std::vector<std::string>& args) {
     started.push_back({program, args});
-    return reallyOpen && spawnDetached(program, args);
+    return reallyStart && spawnDetached(program, args);
 }
 
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args) {

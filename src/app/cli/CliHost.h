@@ -49,8 +49,11 @@ public:
         std::vector<std::string> args;
     };
     std::vector<Started> started;        // programs the program started
-    // Documents, addresses and programs are only recorded unless this is set.
+    // Documents and addresses, and programs, are only recorded unless these are set.
     bool reallyOpen = false;
+    bool reallyStart = false;
+    // The answer to Yes/No questions.
+    ModalResult yesNoAnswer = ModalResult::Yes;
 
     void processMessages() override {}
     void repaint() override {}
