@@ -179,7 +179,10 @@ TEST_F(CliCommands, BackTestWritesTheWindowsReport) {
     EXPECT_EQ(slurp(report), cli);
     EXPECT_EQ(py(r.out, "d['seedAfter']"), std::to_string(w.m.random.seed()));
 
-    // A seed outside the 32-bit values is refused before the run.
+    // Any 32-bit value is a seed; anything else is refused before the run.
+    Result big = run({"backtest", "--from", "2026-05-16", "--seed", "4294967295", "--json"});
+    EXPECT_EQ(big.rc, 0) << big.err;
+    EXPECT_EQ(py(big.out, "[d['seed'], d['steps']]"), "[4294967295,2]");
     for (const char* bad : {"4294967296", "-2147483649", "12x", ""}) {
         Result e = run({"backtest", "--seed", bad});
         EXPECT_EQ(e.rc, 2) << bad;

@@ -138,7 +138,7 @@ int runTipTextCommand(const Arguments& a) {
         for (int r = 1; r <= kSheetRowCount; ++r) sheet[static_cast<std::size_t>(r - 1)] = sheetRow(m.form1, r).texts();
         try {
             lines = tipTextLines(sheet, m.Datum1, m.Memo2[24]);
-            writeFileAtomically(*out, encodeCp1252Lines(lines));
+            writeFileAtomically(*out, encodeUtf8BomLines(lines));
         } catch (const std::exception& e) {
             throw Failure(std::string("tiptext: ") + e.what());
         }
