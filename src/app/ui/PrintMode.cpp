@@ -23,6 +23,7 @@ class PrintHost : public Host {
 public:
     std::vector<std::string> errors;
     void processMessages() override { QCoreApplication::processEvents(); }
+    void repaint() override {}
     void setBusyCursor(bool) override {}
     ModalResult messageBox(const std::string& text, const std::string&, Buttons b) override {
         std::cerr << text << '\n';
