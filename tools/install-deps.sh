@@ -10,7 +10,7 @@ PKGS="cmake ninja-build g++ pkg-config
 # clang with libFuzzer and the sanitizer runtimes, for tools/fuzz.sh
 PKGS="$PKGS clang libclang-rt-14-dev"
 # install rules, the Debian package and tools/install-check.sh
-PKGS="$PKGS librsvg2-bin desktop-file-utils appstream dpkg-dev"
+PKGS="$PKGS librsvg2-bin desktop-file-utils appstream dpkg-dev file"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
