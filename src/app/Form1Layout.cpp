@@ -64,12 +64,16 @@ void buildForm1(Form& form) {
     b.add(Kind::MenuItem, "Aktualisieren1", "MainMenu1", {}).caption("&Aktualisieren").shortcut(16449);
     b.add(Kind::MenuItem, "Berechnen1", "MainMenu1", {}).caption("&Berechnen").shortcut(16466);
     b.add(Kind::MenuItem, "Abgeben1", "MainMenu1", {}).caption("Ab&geben").shortcut(16455);
+    // Ctrl+Z: the tips as they were before the last command that replaced them.
+    b.add(Kind::MenuItem, "Rueckgaengig1", "MainMenu1", {}).caption("&Rückgängig").shortcut(16474);
     b.add(Kind::MenuItem, "SpracheLanguageLangue1", "MainMenu1", {}).caption("Sprache/Language/Langue");
-    const char* langs[][2] = {{"Deutsch1", "Deutsch"},         {"Englisch1", "Englisch"},
-                              {"Franzsisch1", "Französisch"},  {"Spanisch1", "Spanisch"},
-                              {"Trkisch1", "Türkisch"},        {"Russisch1", "Russisch"},
-                              {"Italienisch1", "Italienisch"}, {"Niederlndisch1", "Niederländisch"},
-                              {"Polnisch1", "Polnisch"},       {"SCHECHISCH1", "Tschechisch"}};
+    // Each language under its own name, so that a user finds it whatever
+    // language is shown.
+    const char* langs[][2] = {{"Deutsch1", "Deutsch"},          {"Englisch1", "English"},
+                              {"Franzsisch1", "Français"},      {"Spanisch1", "Español"},
+                              {"Trkisch1", "Türkçe"},           {"Russisch1", "Русский"},
+                              {"Italienisch1", "Italiano"},     {"Niederlndisch1", "Nederlands"},
+                              {"Polnisch1", "Polski"},          {"SCHECHISCH1", "Čeština"}};
     for (auto& l : langs) b.add(Kind::MenuItem, l[0], "SpracheLanguageLangue1", {}).caption(l[1]);
     b.add(Kind::MenuItem, "N1", "SpracheLanguageLangue1", {}).caption("-").hidden();
     b.add(Kind::MenuItem, "Export1", "SpracheLanguageLangue1", {}).caption("Export").hidden();

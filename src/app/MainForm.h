@@ -227,6 +227,18 @@ public:
     void Edit80Change();
     void Edit80Exit();
     void UpDown8Click();
+    // tips: undo of the sheet (src/tips/Sheet.cpp). The commands that replace
+    // the rows keep the sheet as it was before them; Ctrl+Z brings it back.
+    struct SheetState {
+        std::array<std::string, 72> fields;   // the number fields, row by row
+        std::array<bool, 12> locked{};
+        bool operator==(const SheetState&) const = default;
+    };
+    SheetState sheetState();
+    void restoreSheetState(const SheetState& s);
+    void Rueckgaengig1Click();              // menu "Rückgängig", Ctrl+Z
+    std::vector<SheetState> sheetUndo;      // newest last
+    int sheetUndoDepth = 0;                 // commands under way that keep the sheet
 
     // tips: the tip calculation (src/tips/Generator.cpp, NumberList.cpp,
     // RowTests.cpp, LuckyNumber.cpp)
@@ -301,6 +313,14 @@ private:
     Host* m_host;
     std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
     std::size_t m_reportedDamage = 0;
+    // Resizing: the design height, the height the controls are scaled for,
+    // and each scaled control's design place and font size.
+    struct DesignGeometry {
+        Rect geom;
+        int fontSize = 8;
+    };
+    int m_designHeight = 454, m_scaledFor = 454;
+    std::map<std::string, DesignGeometry> m_design;
 };
 
 // Each part of the program binds its handlers here (defined in its own file).

@@ -94,6 +94,7 @@ bool weekend(double day) {
 // days later. Every calculation starts from the entered seed, so the same seed
 // repeats the whole report.
 void MainForm::BitBtn9Click() {
+    SheetUndoScope keep(*this, true);
     Control& CheckBox20 = form1["CheckBox20"];
     Control& CheckBox31 = form1["CheckBox31"];
     // No review of the number list may stop the calculations.
@@ -174,6 +175,7 @@ void MainForm::BitBtn9Click() {
 // draws after it. A comparison with `threshold` or more hits asks whether to
 // go on.
 void MainForm::BitBtn19Click() {
+    SheetUndoScope keep(*this, true);
     lastRepetition = RepetitionResult{};
     SpeedButton5Click();
     bringToFront(TabSheet1);

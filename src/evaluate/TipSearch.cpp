@@ -45,6 +45,20 @@ void MainForm::SpeedButton4Click() {
     Chart1.begin();
     dfb = wholeDay(DateTimePicker1.date);
 
+    // The draw shown before the search; stopping it goes back there.
+    const double shownDatum = Datum1;
+    const auto shownZahl = Zahl;
+    const std::string shownLine = Label29.caption, shownQs = Label13.caption;
+    auto backToShownDraw = [&] {
+        Datum1 = shownDatum;
+        Zahl = shownZahl;
+        Label29.caption = shownLine;
+        Label35.caption = shownLine;
+        Label13.caption = shownQs;
+        Komplettcheck();
+    };
+    bool found = false;
+
     // 3: every draw in file order, every row in sheet order.
     for (const TZiehung& z : draws) {
         if (aktDatum <= z.Datum && z.Datum <= dfb) Datum1 = z.Datum;
@@ -64,13 +78,18 @@ void MainForm::SpeedButton4Click() {
             row.hit->fontColour = wins ? Colour::Red : Colour::Black;
             if (Gewinn < *threshold) continue;
             lastSearch.stops.push_back({z.Datum, r, Gewinn, row.hit->caption, wins});
+            found = true;
             const std::string text = Memo2[6] + ": " + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
-            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
+            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) {
+                backToShownDraw();
+                return;
+            }
         }
     }
     // 4: ten empty bars close a complete search.
     for (int x = 0; x < 10; ++x) Chart1.addBar(x, 0, Colour::Default);
     lastSearch.complete = true;
+    if (!found) host().messageBox(fillMessage(Memo2[115], {std::to_string(*threshold)}), Memo2[117], Buttons::Ok);
 }
 
 }  // namespace quintaro

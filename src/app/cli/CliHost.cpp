@@ -18,7 +18,7 @@ ModalResult CliHost::messageBox(const std::string& text, const std::string&, But
     if (collectMessages) messages.push_back(text);
     else std::cerr << text << '\n';
     if (onMessage) onMessage(text);
-    return buttons == Buttons::YesNo ? yesNoAnswer : ModalResult::Ok;
+    return buttons != Buttons::Ok ? yesNoAnswer : ModalResult::Ok;
 }
 
 void CliHost::showError(const std::string& text) { errors.push_back(text); }

@@ -353,6 +353,16 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (m_ctl.hasHandler(m_form.name(), target->name, Event::MouseMove)) fire(*target, Event::MouseMove);
         break;
     }
+    case QEvent::ShortcutOverride: {
+        // Ctrl+Z in a field that has nothing of its own to undo is the
+        // program's undo of the sheet.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && !edit->isUndoAvailable()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    }
     case QEvent::FocusOut:
         if (c->kind == Kind::Edit) fire(*c, Event::Exit);
         if (c->kind == Kind::UpDown && !c->associate.empty())
@@ -364,7 +374,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (me->button() == Qt::RightButton) {
             if (inside) fire(*c, Event::RightClick);
         } else if (c->kind == Kind::Label || c->kind == Kind::Panel) {
-            if (inside && me->button() == Qt::LeftButton) fire(*c, Event::Click);
+            // A label's click is its own: it does not reach the panel it lies on
+            // as a second click (the banners would open their page twice).
+            if (inside && me->button() == Qt::LeftButton && m_ctl.hasHandler(m_form.name(), c->name, Event::Click)) {
+                fire(*c, Event::Click);
+                return true;
+            }
         } else if (m_ctl.hasHandler(m_form.name(), c->name, Event::MouseUp)) {
             // The click of the widget comes first, the mouse-up after it.
             Control* cp = c;
