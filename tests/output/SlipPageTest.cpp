@@ -187,7 +187,8 @@ TEST(SlipPage, OwnLayoutTakesGeometryAndMarkersFromTheInput) {
     in.ownMarkers.Mittwoch = {3, 4};
     in.ownMarkers.bothDays = SlipPos{5, 6};
     in.samstag = in.mittwoch = true;
-    in.sheet[0] = {"9", "", "", "", "", ""};
+    in.sheet[0] = {"9", "10", "11", "12", "13", "14"};
+    ASSERT_FALSE(buildSlipPage(in).crosses.empty());
     const SlipPageModel page = buildSlipPage(in);
     EXPECT_EQ(page.crosses[0].pos, (SlipPos{52 + 20, 50 + 10}));
     EXPECT_EQ(find(page.markers, "Samstag")->pos, (SlipPos{57, 56}));

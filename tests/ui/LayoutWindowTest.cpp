@@ -53,7 +53,8 @@ QStringList captionsThatDoNotFit(const Form& form, QWidget* root, int width) {
         problems << QString::fromStdString(form.name() + "." + c.name) + ": " + why;
     };
     for (const Control& c : form.controls()) {
-        if (&c == &form.self() || !shown(form, c)) continue;
+        // Menus use the desktop's menu font; the menu bar is checked as a whole.
+        if (&c == &form.self() || c.kind == Kind::MenuItem || !shown(form, c)) continue;
         QWidget* w = root->findChild<QWidget*>(QString::fromStdString(c.name));
         if (!w) continue;
         const QFontMetrics fm(w->font());
@@ -70,17 +71,29 @@ QStringList captionsThatDoNotFit(const Form& form, QWidget* root, int width) {
             }
             const int tw = fm.horizontalAdvance(l->text());
             if (tw > cr.width()) fail(c, QString("\"%1\" needs %2 px, has %3").arg(l->text()).arg(tw).arg(cr.width()));
-            // No other control of the same parent may cover the text.
+            // No other control of the same parent may cover a word of the text
+            // (a run of blanks may leave room for a spinner).
             const QRect g = l->geometry();
             const int left = (l->alignment() & Qt::AlignRight) ? g.right() + 1 - std::min(tw, g.width()) : g.x();
-            const QRect text(left, g.center().y() - fm.height() / 2 + 1, std::min(tw, g.width()), fm.height() - 2);
-            for (QObject* o : l->parentWidget()->children()) {
-                auto* s = qobject_cast<QWidget*>(o);
-                if (!s || s == l || qobject_cast<QLabel*>(s) || !form.find(s->objectName().toStdString())) continue;
-                const Control& sc = *form.find(s->objectName().toStdString());
-                if (!shown(form, sc) || sc.kind == Kind::Panel || sc.kind == Kind::GroupBox) continue;
-                if (s->geometry().intersects(text))
-                    fail(c, QString("\"%1\" is covered by %2").arg(l->text(), s->objectName()));
+            const QString text = l->text();
+            for (int i = 0; i < text.size();) {
+                if (text[i] == QLatin1Char(' ')) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < text.size() && text[j] != QLatin1Char(' ')) ++j;
+                const int x0 = left + fm.horizontalAdvance(text.left(i)), x1 = left + fm.horizontalAdvance(text.left(j));
+                const QRect word(x0, g.center().y() - fm.height() / 2 + 1, x1 - x0, fm.height() - 2);
+                for (QObject* o : l->parentWidget()->children()) {
+                    auto* s = qobject_cast<QWidget*>(o);
+                    if (!s || s == l || qobject_cast<QLabel*>(s) || !form.find(s->objectName().toStdString())) continue;
+                    const Control& sc = *form.find(s->objectName().toStdString());
+                    if (!shown(form, sc) || sc.kind == Kind::Panel || sc.kind == Kind::GroupBox) continue;
+                    if (s->geometry().intersects(word))
+                        fail(c, QString("\"%1\" is covered by %2").arg(text.mid(i, j - i), s->objectName()));
+                }
+                i = j;
             }
         } else if (auto* b = qobject_cast<QCheckBox*>(w); b && !b->text().isEmpty()) {
             if (b->sizeHint().width() > b->width())
@@ -106,9 +119,7 @@ QStringList captionsThatDoNotFit(const Form& form, QWidget* root, int width) {
                 if (rb->sizeHint().width() > g->width() - 16)
                     fail(c, QString("item \"%1\" needs %2 px, has %3").arg(rb->text()).arg(rb->sizeHint().width()).arg(g->width() - 16));
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            int need = 0;
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabVisible(i)) need += tabs->tabBar()->tabSizeHint(i).width();
+            const int need = tabs->tabBar()->sizeHint().width();
             if (need > tabs->width()) fail(c, QString("tab titles need %1 px, have %2").arg(need).arg(tabs->width()));
         }
     }
@@ -122,11 +133,11 @@ QStringList captionsThatDoNotFit(const Form& form, QWidget* root, int width) {
 
 using Geometries = std::map<QString, std::pair<QRect, int>>;
 
-// Place and font size of every widget on the tabs.
-Geometries geometries(QWidget* window) {
+// Place and font size of every control on the tabs.
+Geometries geometries(MainWindow& window) {
     Geometries g;
-    for (QWidget* w : window->findChild<QWidget*>("PageControl1")->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+    for (QWidget* w : window.findChild<QWidget*>("PageControl1")->findChildren<QWidget*>())
+        if (window.controller().form1.find(w->objectName().toStdString()))
             g[w->objectName()] = {w->geometry(), w->font().pointSize()};
     return g;
 }
@@ -182,25 +193,26 @@ private slots:
                     problems << QString(lang.code) + " " + p;
             }
         }
-        QVERIFY2(problems.isEmpty(), qPrintable("\n" + problems.join("\n")));
+        for (const QString& p : problems) fprintf(stderr, "%s\n", qPrintable(p));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + " captions do not fit"));
     }
 
     void shrinkingAndGrowingBackRestoresEveryControl() {
-        const Geometries design = geometries(m_w.get());
+        const Geometries design = geometries(*m_w);
         const int w = m_w->width(), h = ctl().Groesse;
         for (int to : {h * 7 / 10, h * 137 / 100, h * 9 / 10, h * 113 / 100, h * 61 / 100})
             resizeClientTo(*m_w, w, to);
         resizeClientTo(*m_w, w, h);
-        QStringList diff = differences(design, geometries(m_w.get()));
+        QStringList diff = differences(design, geometries(*m_w));
         QVERIFY2(diff.isEmpty(), qPrintable(diff.join("\n")));
     }
 
     void restartAtAStoredSizeEqualsALiveResizeToIt() {
-        const Geometries design = geometries(m_w.get());
+        const Geometries design = geometries(*m_w);
         const int h = ctl().Groesse * 3 / 2;
         resizeClientTo(*m_w, m_w->width() * 3 / 2, h);
         const QSize outer = m_w->size();
-        const Geometries live = geometries(m_w.get());
+        const Geometries live = geometries(*m_w);
         QVERIFY(live != design);
         m_w->close();   // stores the size
         m_w.reset();
@@ -209,7 +221,7 @@ private slots:
         QVERIFY(m_w);
         QCOMPARE(ctl().Groesse, h);
         QCOMPARE(m_w->size(), outer);
-        QStringList diff = differences(live, geometries(m_w.get()));
+        QStringList diff = differences(live, geometries(*m_w));
         QVERIFY2(diff.isEmpty(), qPrintable(diff.join("\n")));
     }
 

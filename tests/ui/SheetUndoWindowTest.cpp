@@ -74,6 +74,9 @@ class SheetUndoWindowTest : public QObject {
     }
     // Ctrl+Z with the focus in a sheet field that has nothing of its own to undo.
     void pressCtrlZ() {
+        // Back in the main window after the command's dialogs.
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         auto* field = find<QLineEdit>("Edit13");
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/AtomicFile.h"
 #include "app/TextCodec.h"
 #include "app/ui/MainWindow.h"
 #include "support/LoopbackHttp.h"

@@ -138,6 +138,10 @@ void FormView::build() {
             m_widgets[c.associate] = w;
         }
     }
+    // A tab bar measures its tabs once its font is its own: otherwise it keeps
+    // the height it had before the window's font reached it, and the first
+    // resize makes the pages jump.
+    for (auto* tabs : m_root->findChildren<QTabWidget*>()) tabs->tabBar()->setFont(tabs->font());
 }
 
 QWidget* FormView::create(Control& c, QWidget* parent) {

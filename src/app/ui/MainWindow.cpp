@@ -99,6 +99,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
     menuBar()->setNativeMenuBar(false);
+    menuBar()->setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the window's own font
     for (Control& c : m_ctl->form1.controls()) {
         if (c.kind != Kind::MenuItem) continue;
         bool hasChildren = false;
