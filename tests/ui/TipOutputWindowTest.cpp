@@ -53,7 +53,7 @@ class TipOutputWindowTest : public QObject {
         QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("0"));
     }
     QStringList tipText() {
-        return QString::fromStdString(cp1252ToUtf8(readWholeFile(ctl().Home + "Tipp.txt"))).split("\r\n");
+        return QString::fromStdString(decodeText(readWholeFile(ctl().Home + "Tipp.txt"))).split("\r\n");
     }
 
 private slots:

@@ -357,16 +357,6 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (m_ctl.hasHandler(m_form.name(), target->name, Event::MouseMove)) fire(*target, Event::MouseMove);
         break;
     }
-    case QEvent::ShortcutOverride: {
-        // Ctrl+Z in a field that has nothing of its own to undo is the
-        // program's undo of the sheet.
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && !edit->isUndoAvailable()) {
-            event->ignore();
-            return true;
-        }
-        break;
-    }
     case QEvent::FocusOut:
         if (c->kind == Kind::Edit) fire(*c, Event::Exit);
         if (c->kind == Kind::UpDown && !c->associate.empty())
