@@ -236,7 +236,7 @@ SheetUndoScope::~SheetUndoScope() {
     if (m_form.sheetUndo.empty()) return;
     if (m_form.sheetUndo.back() == m_form.sheetState()) {
         m_form.sheetUndo.pop_back();   // nothing to bring back
-    } else if (m_announce) {
+    } else if (m_announce && !m_form.Memo2[110].empty()) {
         const std::string& now = m_form.StatusBar1.panels.size() > 1 ? m_form.StatusBar1.panels[1] : std::string();
         m_form.setStatus(1, now.empty() ? m_form.Memo2[110] : now + "  " + m_form.Memo2[110]);
     }
