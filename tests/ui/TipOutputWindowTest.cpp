@@ -93,9 +93,12 @@ private slots:
         QTest::mouseClick(find<QWidget>("Warenkorb"), Qt::LeftButton);
         qunsetenv("QUINTARO_SERVER");
         // The service is asked for two rows, and the address carries the two tips.
+        // (Qt's network layer may repeat a GET whose connection the canned
+        // server closed; every request asks for the same two rows.)
         const auto heads = canned.heads();
-        QCOMPARE(heads.size(), std::size_t{1});
-        QVERIFY2(QString::fromStdString(heads[0]).contains("=2 HTTP"), heads[0].c_str());
+        QVERIFY(!heads.empty());
+        for (const std::string& head : heads)
+            QVERIFY2(QString::fromStdString(head).contains("=2 HTTP"), head.c_str());
         QCOMPARE(m_opened.urls.size(), 1);
         const QString address = m_opened.urls[0].toString(QUrl::FullyDecoded);
         QVERIFY2(address.contains("kasten1=4,8,15,16,23,42&kasten2=7,17,27,37,47,57&kasten3=,,,,,"),
