@@ -269,15 +269,13 @@ TEST_F(CliCommands, SlipIsThePageOfThePrintCommand) {
     args.insert(args.end(), days.begin(), days.end());
     Result r = run(args);
     ASSERT_EQ(r.rc, 0) << r.err;
-    // Layout 0, offsets (50, 52): 1 at (52, 50), 7 at 52 + 6*14 - 3, 90 twelve rows down in the
-    // sixth column (52 + 5*14 - 2);
-    // row 2 in the lower box, row 3 in the next column.
+    // Only the tips (rows 2 and 4) are crossed; rows 1 and 3 are partly filled.
+    // Layout 0, offsets (50, 52): row 2 in the lower box, 1 at (52, 150).
     EXPECT_EQ(py(r.out, "[[c['row'], c['field'], c['number'], c['left'], c['top']] for c in d['crosses'][:3]]"),
-              "[[1,1,1,52,50],[1,2,7,133,50],[1,3,90,120,218]]");
-    EXPECT_EQ(py(r.out, "[[c['left'], c['top']] for c in d['crosses'] if c['row'] in (2, 3) and c['number'] == 1]"),
-              "[[52,150],[148,50]]");
-    // Four filled rows, Spiel 77, Saturday only, fee 0,50: 4 x 0.75 + 2.50 + 0.50.
-    EXPECT_EQ(py(r.out, "d['cost'] == '6,00 \\u20ac'"), "true");
+              "[[2,1,1,52,150],[2,2,2,66,150],[2,3,3,80,150]]");
+    EXPECT_EQ(py(r.out, "sorted(set(c['row'] for c in d['crosses']))"), "[2,4]");
+    // Two tips, Spiel 77, Saturday only, fee 0,50: 2 x 0.75 + 2.50 + 0.50.
+    EXPECT_EQ(py(r.out, "d['cost'] == '4,50 \\u20ac'"), "true");
     EXPECT_EQ(py(r.out, "[d['layout'], d['page'], sorted(m['name'] for m in d['markers'])]"),
               "[0,{\"widthMm\":210,\"heightMm\":297,\"landscape\":false},"
               "[\"GlueckNein\",\"Samstag\",\"Spiel77Ja\",\"Super6nein\"]]");
@@ -356,13 +354,12 @@ TEST_F(CliShops, BasketListsTheAddressesWarenkorbOpens) {
                                   "13,14,15,16,17,18\r\n,,,,,\r\n19,20,21,22,23,24\r\n");
     Result r = run({"basket", "--server", server->base(), "--sheet", sheet, "--json"});
     ASSERT_EQ(r.rc, 0) << r.err;
+    // Four tips: they close up into one address and the service is asked for four.
     EXPECT_EQ(py(r.out, "[d['requests'], d['notice']]"),
-              "[[\"" + server->base() + "/lotto/lotto.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=12\"],null]");
-    EXPECT_EQ(py(r.out, "[a.endswith('kasten1=1,2,3,4,5,6&kasten2=,,,,,&kasten3=7,8,9,10,11,12&kasten4=,,,,,&"
-                        "kasten5=,,,,,&kasten6=,,,,,&Tipps=3') for a in d['addresses']]"),
-              "[true,false]");
-    EXPECT_EQ(py(r.out, "d['addresses'][1].split('kasten1=')[1]"), "13,14,15,16,17,18&kasten2=,,,,,&kasten3=19,20,21,22,23,24&"
-                                                                   "kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=3");
+              "[[\"" + server->base() + "/lotto/lotto.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=4\"],null]");
+    EXPECT_EQ(py(r.out, "[a.endswith('kasten1=1,2,3,4,5,6&kasten2=7,8,9,10,11,12&kasten3=13,14,15,16,17,18&"
+                        "kasten4=19,20,21,22,23,24&kasten5=,,,,,&kasten6=,,,,,&Tipps=4') for a in d['addresses']]"),
+              "[true]");
     auto w = window(server->base());
     w->load(sheet);
     ASSERT_TRUE(w->click("Warenkorb"));
