@@ -78,3 +78,42 @@ połączenie przerwane
 Port proxy: '%1' nie jest liczbą
 odpowiedź nieczytelna
 odpowiedź większa niż %1 bajtów
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Ctrl+Z przywraca poprzednie typy.
+Poprzednie typy zostały przywrócone.
+Usunąć losowanie %1?
+Usuń losowanie
+Liczba %1 jest w polu %2 i w polu %3. Każda liczba główna może wystąpić tylko raz.
+Żaden rząd nie osiągnął %1 lub więcej trafień w żadnym losowaniu.
+Typy zapisane w %1
+Wyszukiwanie zakończone
+Kupon nie zawiera pełnego typu (sześć liczb od 1 do 90).

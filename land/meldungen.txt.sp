@@ -78,3 +78,42 @@ conexión interrumpida
 Puerto del proxy: '%1' no es un número
 respuesta ilegible
 respuesta de más de %1 bytes
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Ctrl+Z recupera las apuestas anteriores.
+Las apuestas anteriores se han recuperado.
+¿Borrar el sorteo %1?
+Borrar sorteo
+El número %1 está en el campo %2 y en el campo %3. Cada número principal solo puede aparecer una vez.
+Ninguna fila alcanzó %1 o más aciertos en un sorteo.
+Apuestas guardadas en %1
+Búsqueda terminada
+El boleto no contiene ninguna apuesta completa (seis números del 1 al 90).

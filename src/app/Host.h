@@ -11,7 +11,8 @@ namespace quintaro {
 
 enum class ModalResult { None, Ok, Cancel, Abort, Retry, Yes, No };
 
-enum class Buttons { Ok, YesNo };
+// YesNoDefaultNo: a question whose answer destroys something; Enter answers No.
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 
 struct HttpRequest {
     std::string url;           // full address, http or https

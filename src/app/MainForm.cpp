@@ -15,6 +15,8 @@ namespace quintaro {
 
 MainForm::MainForm(Host& host) : m_host(&host) {
     Groesse = form1.self().geom.h;
+    m_designHeight = m_scaledFor = Groesse;
+    dayNames() = dayNamesOf("de");   // the design texts are German
     registerHandlers();
 }
 
@@ -291,9 +293,15 @@ void MainForm::FormClose() {
 
 void MainForm::FormResize(int newHeight) {
     if (newHeight == Groesse || Groesse <= 0 || newHeight <= 0) return;
-    const double m = newHeight, d = Groesse;
-    auto scale = [&](int v) { return static_cast<int>(std::lround(v * m / d)); };
+    // Every size is taken from the design geometry, not from the last scaled
+    // one, so that shrinking and growing back gives the layout exactly as it
+    // was; rounding each step from the last would let rows drift apart.
     const int baseFont = form1.self().fontSize > 0 ? form1.self().fontSize : 8;
+    auto scaled = [](int v, double to, double from) { return static_cast<int>(std::lround(v * to / from)); };
+    auto scaledRect = [&](const Rect& r, double to, double from) {
+        return Rect{scaled(r.x, to, from), scaled(r.y, to, from), scaled(r.w, to, from), scaled(r.h, to, from)};
+    };
+    const double design = m_designHeight, before = m_scaledFor, after = newHeight;
     // PageControl1 and everything inside it.
     std::vector<std::string> inside{"PageControl1"};
     for (auto& c : form1.controls()) {
@@ -302,9 +310,21 @@ void MainForm::FormResize(int newHeight) {
             if (c.parent == p) isInside = true;
         if (!isInside) continue;
         if (c.name != "PageControl1") inside.push_back(c.name);
-        c.geom = {scale(c.geom.x), scale(c.geom.y), scale(c.geom.w), scale(c.geom.h)};
-        c.fontSize = scale(c.fontSize > 0 ? c.fontSize : baseFont);
+        auto [it, first] = m_design.try_emplace(c.name, DesignGeometry{c.geom, c.fontSize > 0 ? c.fontSize : baseFont});
+        DesignGeometry& d = it->second;
+        // A control the program moved since the last scaling keeps its new
+        // place: that place becomes its design.
+        if (!first && c.geom != scaledRect(d.geom, before, design)) d.geom = scaledRect(c.geom, design, before);
+        if (!first && c.fontSize != scaled(d.fontSize, before, design) && c.fontSize > 0)
+            d.fontSize = scaled(c.fontSize, design, before);
+        if (first && before != design) {
+            d.geom = scaledRect(c.geom, design, before);
+            d.fontSize = scaled(d.fontSize, design, before);
+        }
+        c.geom = scaledRect(d.geom, after, design);
+        c.fontSize = scaled(d.fontSize, after, design);
     }
+    m_scaledFor = newHeight;
     Groesse = newHeight;
 }
 

@@ -24,6 +24,8 @@
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
 #include "output/SlipDialog.h"
+#include "evaluate/HistoricalAnalysis.h"
+#include "evaluate/TipSearch.h"
 
 namespace quintaro {
 
@@ -244,6 +246,18 @@ public:
     void Edit80Change();
     void Edit80Exit();
     void UpDown8Click();
+    // tips: undo of the sheet (src/tips/Sheet.cpp). The commands that replace
+    // the rows keep the sheet as it was before them; Ctrl+Z brings it back.
+    struct SheetState {
+        std::array<std::string, 72> fields;   // the number fields, row by row
+        std::array<bool, 12> locked{};
+        bool operator==(const SheetState&) const = default;
+    };
+    SheetState sheetState();
+    void restoreSheetState(const SheetState& s);
+    void Rueckgaengig1Click();              // menu "Rückgängig", Ctrl+Z
+    std::vector<SheetState> sheetUndo;      // newest last
+    int sheetUndoDepth = 0;                 // commands under way that keep the sheet
 
     // tips: the tip calculation (src/tips/Generator.cpp, NumberList.cpp,
     // RowTests.cpp, LuckyNumber.cpp)
@@ -275,9 +289,12 @@ public:
     // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
     void BitBtn9Click();          // back-test of the settings, "Test.txt"
     void BitBtn19Click();         // draw-repetition count, "Test.rtf"
+    BackTestResult lastBackTest;      // what the last run of each found
+    RepetitionResult lastRepetition;
 
     // evaluate: the tip search in the draw history (src/evaluate/TipSearch.cpp)
     void SpeedButton4Click();
+    TipSearchResult lastSearch;       // the stops of the last search
 
     // output: tip files and text output (src/output/TipOutput.cpp)
     void SpeedButton15Click();    // manual save of the twelve rows
@@ -325,6 +342,14 @@ private:
     std::size_t m_reportedDamage = 0;   // signature of the damage last told
     int m_running = 0;                   // commands running (nested through pumped events)
     std::string m_drawFileStamp;         // inode, size and time of the draw file as last read
+    // Resizing: the design height, the height the controls are scaled for,
+    // and each scaled control's design place and font size.
+    struct DesignGeometry {
+        Rect geom;
+        int fontSize = 8;
+    };
+    int m_designHeight = 454, m_scaledFor = 454;
+    std::map<std::string, DesignGeometry> m_design;
 };
 
 // Each part of the program binds its handlers here (defined in its own file).

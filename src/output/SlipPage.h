@@ -87,7 +87,7 @@ std::string formatSlipCost(double amount);
 // no number.
 double parseSlipFee(const std::string& text, double fallback);
 
-// The number of rows whose first field is not empty.
+// The number of tips on the sheet (rows of six numbers 1..90).
 int filledSlipRows(const TipSheetTexts& sheet);
 
 // The picture file of a layout: "schein.jpg", "schein1.jpg" … "schein12.jpg";

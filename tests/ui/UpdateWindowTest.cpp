@@ -22,7 +22,9 @@ class UpdateWindowTest : public QObject {
     int m_closedPort = 0;
 
     MainForm& ctl() { return m_w->controller(); }
-    QString panel0() { return m_w->findChild<QLabel*>("StatusBar1Panel0")->text(); }
+    // The whole text of the status line's first panel (what does not fit is elided on
+    // screen and stands whole in its tool tip).
+    QString panel0() { return m_w->findChild<QLabel*>("StatusBar1Panel0")->toolTip(); }
     QString closedServer() { return QStringLiteral("127.0.0.1:%1").arg(m_closedPort); }
 
     // Runs the update from the menu and returns the text of the box it shows

@@ -31,7 +31,7 @@ std::vector<std::string> Arguments::values(const std::string& name) const {
 const std::vector<OptionSpec>& commonOptions() {
     static const std::vector<OptionSpec> v{
         {"home", true, false}, {"registry", true, false}, {"lang", true, false},
-        {"json", false, false}, {"help", false, false},
+        {"json", false, false}, {"help", false, false}, {"version", false, false},
     };
     return v;
 }
@@ -61,6 +61,7 @@ const char* kCommonHelp =
     "                   it nl pl cz (default: the stored language)\n"
     "  --json           one JSON document on stdout\n"
     "  --help           this text\n"
+    "  --version        the program's version\n"
     "Dates are YYYY-MM-DD. Exit codes: 0 success, 1 the command failed, 2 usage error.\n";
 
 }  // namespace
@@ -69,7 +70,7 @@ std::string overviewHelp() {
     std::string s = "usage: quintaro-cli COMMAND [options]\n\nCommands:\n";
     for (const auto& c : commands()) {
         std::string name = "  " + c.name;
-        name.resize(12, ' ');
+        name.resize(14, ' ');
         s += name + c.summary + "\n";
     }
     s += "\n";
@@ -210,6 +211,10 @@ int runCli(const std::vector<std::string>& args) {
     Arguments a;
     try {
         a = parseArguments(args);
+        if (a.has("version")) {
+            std::cout << "quintaro-cli " << QUINTARO_VERSION << "\n";
+            return 0;
+        }
         if (a.command.empty()) {
             if (a.has("help")) {
                 std::cout << overviewHelp();

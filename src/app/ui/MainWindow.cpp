@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <cmath>
 
 #include "app/DisplayText.h"
+#include "app/LanguageLoader.h"
 #include "app/ui/Platform.h"
 #include "stats/ui/ChartView.h"
 
@@ -49,6 +51,31 @@ QString qtFilter(const std::string& f) {
 }
 }  // namespace
 
+void StatusPanel::setFullText(const QString& text) {
+    if (text == m_full) return;
+    m_full = text;
+    setToolTip(text);
+    showElided();
+}
+
+QSize StatusPanel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void StatusPanel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    showElided();
+}
+
+void StatusPanel::showElided() {
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width()));
+    if (text() != shown) setText(shown);
+}
+
+QString qtLanguageCode(const std::string& code) {
+    if (code == "sp") return QStringLiteral("es");
+    if (code == "cz") return QStringLiteral("cs");
+    return QString::fromStdString(code);
+}
+
 MainWindow::MainWindow(StartOptions options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)), m_ctl(std::make_unique<MainForm>(*this)) {
     setObjectName("Form1");
@@ -61,8 +88,8 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     setCentralWidget(m_central);
     m_view = new FormView(*m_ctl, m_ctl->form1, m_central);
     m_view->afterEvent = [this] { syncAll(); };
-    m_panel0 = new QLabel(this);
-    m_panel1 = new QLabel(this);
+    m_panel0 = new StatusPanel(this);
+    m_panel1 = new StatusPanel(this);
     m_panel0->setObjectName("StatusBar1Panel0");
     m_panel1->setObjectName("StatusBar1Panel1");
     // Status texts may hold a server's words: shown as text, never as markup.
@@ -82,6 +109,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
     menuBar()->setNativeMenuBar(false);
+    menuBar()->setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the window's own font
     for (Control& c : m_ctl->form1.controls()) {
         if (c.kind != Kind::MenuItem) continue;
         bool hasChildren = false;
@@ -138,22 +166,39 @@ void MainWindow::applyWindowSize() {
     m_applyingSize = false;
 }
 
+void MainWindow::applyQtLanguage() {
+    const int lang = m_ctl->Sprache;
+    if (lang == m_qtLanguage || lang < 0 || lang >= static_cast<int>(kLanguages.size())) return;
+    m_qtLanguage = lang;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    auto tr = std::make_unique<QTranslator>();
+    if (tr->load(QStringLiteral("qtbase_") + qtLanguageCode(kLanguages[lang].code),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(tr.get());
+        m_qtTranslator = std::move(tr);
+    }
+}
+
 void MainWindow::syncAll() {
+    applyQtLanguage();
     const Control& self = m_ctl->form1.self();
     if (windowTitle() != q(self.caption)) setWindowTitle(q(self.caption));
     m_view->sync();
     const Control& sb = m_ctl->StatusBar1;
     QString p0 = sb.panels.size() > 0 ? q(displayText(sb.panels[0])) : QString();
     QString p1 = sb.panels.size() > 1 ? q(displayText(sb.panels[1])) : QString();
-    if (m_panel0->text() != p0) m_panel0->setText(p0);
-    if (m_panel1->text() != p1) m_panel1->setText(p1);
+    m_panel0->setFullText(p0);
+    m_panel1->setFullText(p1);
     // Panel 0 keeps its design width unless its text needs more (an error
-    // that names a server and a day); the whole text is also its tool tip.
+    // that names a server and a day); what does not fit is elided, the whole
+    // text is the tool tip.
     const int design0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
     const int need0 = m_panel0->fontMetrics().horizontalAdvance(p0) + 12;
     const int w0 = std::max(design0, std::min(need0, width() * 3 / 4));
     if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
-    if (m_panel0->toolTip() != p0) m_panel0->setToolTip(p0);
     syncMenu();
     for (FormView* v : m_dialogViews) v->sync();
 }
@@ -163,6 +208,8 @@ void MainWindow::startUp() {
     m_started = true;
     m_ctl->FormShow(m_options);
     applyWindowSize();
+    // The contents follow the stored size at once, as after a resize by hand.
+    followWindowSize();
     syncAll();
     watchDrawFile();
 }
@@ -198,14 +245,18 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     if (m_applyingSize) return;
+    followWindowSize();
+}
+
+void MainWindow::followWindowSize() {
     const int h = clientHeight();
     Rect& g = m_ctl->form1.self().geom;
     g.w = m_central->width();
-    if (h != g.h) {
-        g.h = h;
-        m_ctl->FormResize(h);
-        m_view->sync();
-    }
+    g.h = h;
+    // Nothing happens when the contents are scaled for this height already.
+    const int before = m_ctl->Groesse;
+    m_ctl->FormResize(h);
+    if (m_ctl->Groesse != before) m_view->sync();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -279,13 +330,13 @@ ModalResult MainWindow::messageBox(const std::string& text, const std::string& c
     syncAll();
     const int busy = m_busy;
     setBusyCursor(false);
-    QMessageBox box(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information, q(caption),
-                    plainBoxText(text), buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    this);
+    const bool yesNo = buttons != Buttons::Ok;
+    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, q(caption), plainBoxText(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    if (yesNo) box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
     const int a = box.exec();
-    const ModalResult r = buttons == Buttons::YesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No)
-                                                    : ModalResult::Ok;
+    const ModalResult r = yesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No) : ModalResult::Ok;
     if (busy) setBusyCursor(true);
     return r;
 }
@@ -300,10 +351,14 @@ void MainWindow::showError(const std::string& text) {
 std::optional<std::string> MainWindow::inputBox(const std::string& caption, const std::string& prompt,
                                                 const std::string& preset) {
     syncAll();
-    bool ok = false;
-    QString v = QInputDialog::getText(this, q(caption), q(prompt), QLineEdit::Normal, q(preset), &ok);
-    if (!ok) return std::nullopt;
-    return v.toStdString();
+    QInputDialog dlg(this);
+    dlg.setWindowTitle(q(caption));
+    dlg.setLabelText(q(prompt));
+    dlg.setTextValue(q(preset));
+    // Wide enough for the whole title beside the title bar's buttons.
+    dlg.setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue().toStdString();
 }
 
 ModalResult MainWindow::showModal(const std::string& window) {

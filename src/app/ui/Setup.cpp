@@ -2,11 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 
 #include "app/ProgramFolders.h"
 #include "app/Settings.h"
-#include "draws/Dates.h"
 #include "output/ui/SlipPrinter.h"
 
 namespace quintaro {
@@ -23,14 +21,6 @@ StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
     if (qEnvironmentVariableIsSet("QUINTARO_NO_UPDATE")) o.runUpdate = false;
     if (qEnvironmentVariableIsSet("QUINTARO_QUIT_AFTER_START")) o.quitAfterStart = true;
 
-    // Weekday names of the system locale, Sunday first.
-    const QLocale locale = QLocale::system();
-    DayNames& names = dayNames();
-    for (int d = 0; d < 7; ++d) {
-        const int qtDay = d == 0 ? 7 : d;   // Qt counts Monday = 1 ... Sunday = 7
-        names.shortNames[d] = locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
-        names.longNames[d] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
-    }
     return o;
 }
 

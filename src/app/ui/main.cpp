@@ -7,7 +7,10 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <string_view>
+
 #include "app/ui/MainWindow.h"
+#include "app/ui/PrintMode.h"
 #include "app/ui/Setup.h"
 
 namespace {
@@ -27,9 +30,14 @@ QIcon programIcon(const QString& dataFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The print mode needs no screen: without one it draws offscreen.
+    if (argc > 1 && std::string_view(argv[1]) == "--print-pdf" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kelvaros Numerant SuperEnalotto"));
     app.setDesktopFileName(QStringLiteral("de.kelvaro_software.Quintaro"));
+    if (const int rc = quintaro::runPrintPdfMode(app.arguments()); rc >= 0) return rc;
     quintaro::StartOptions options = quintaro::startOptionsFromEnvironment(app.arguments());
     app.setWindowIcon(programIcon(QString::fromStdString(options.dataFolder)));
     quintaro::MainWindow window(options);
