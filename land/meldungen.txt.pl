@@ -58,26 +58,26 @@ Usuń zakłady
 
 
 Które liczby uwzględnić w obliczeniach
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
+Plik losowań „%1” jest uszkodzony: po %2 pełnych losowaniach znajduje się %3 nadmiarowych bajtów. Używane są pełne losowania; nadmiarowe bajty zostają do następnej zmiany pliku. Wtedy uszkodzona wersja zostanie zachowana jako „%4”, a bajty zostaną odcięte.
+Plik losowań „%1” był uszkodzony: %2 nadmiarowych bajtów na jego końcu odcięto, pełne losowania zachowano. Uszkodzona wersja została zachowana jako „%3”.
+Plik losowań „%1” zawiera błędy: %2 (numer losowania, data, błąd). „quintaro-cli verify --repair” zapisuje poprawne losowania na nowo w kolejności dat i zachowuje stary plik.
+Data %1 jest późniejsza niż dzisiaj: losowanie z przyszłości nie zostanie zapisane.
+niepełne losowanie na końcu pliku (%1 bajtów)
+liczba poza swoim zakresem
+powtórzona liczba główna
+niemożliwa data (nie między 03.12.1997 a dzisiaj)
+data wcześniejsza niż poprzedniego losowania (nieposortowane)
+powtórzona data
+nie odczytano:
+Serwer %1 jest nieosiągalny (%2).
+Losowanie z dnia %1 nie zostało wczytane.
+nie znaleziono hosta
+połączenie odrzucone
+przekroczono limit czasu
+połączenie przerwane
+Port proxy: '%1' nie jest liczbą
+odpowiedź nieczytelna
+odpowiedź większa niż %1 bajtów
 
 
 
@@ -89,3 +89,31 @@ Które liczby uwzględnić w obliczeniach
 
 
 Brak dostępnego pęku kluczy: TEXT2 jest przechowywany tylko w tej sesji i nie jest zapisywany.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Ctrl+Z przywraca poprzednie typy.
+Poprzednie typy zostały przywrócone.
+Usunąć losowanie %1?
+Usuń losowanie
+Liczba %1 jest w polu %2 i w polu %3. Każda liczba główna może wystąpić tylko raz.
+Żaden rząd nie osiągnął %1 lub więcej trafień w żadnym losowaniu.
+Typy zapisane w %1
+Wyszukiwanie zakończone
+Kupon nie zawiera pełnego typu (sześć liczb od 1 do 90).

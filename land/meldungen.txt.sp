@@ -58,26 +58,26 @@ no se pudo escribir.
 
 
 Qué números usar en el cálculo
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
+El archivo de sorteos «%1» está dañado: %3 bytes sobrantes siguen a los %2 sorteos completos. Se usan los sorteos completos; los bytes sobrantes permanecen hasta el próximo cambio del archivo. Entonces la versión dañada se guarda como «%4» y los bytes se eliminan.
+El archivo de sorteos «%1» estaba dañado: se eliminaron los %2 bytes sobrantes de su final, los sorteos completos se conservan. La versión dañada se guarda como «%3».
+El archivo de sorteos «%1» tiene %2 errores (número del sorteo, fecha, error). «quintaro-cli verify --repair» reescribe los sorteos buenos en orden de fecha y guarda el archivo antiguo.
+La fecha %1 es posterior a hoy: un sorteo del futuro no se guarda.
+sorteo incompleto al final del archivo (%1 bytes)
+número fuera de su rango
+número principal repetido
+fecha imposible (no entre el 03.12.1997 y hoy)
+fecha anterior a la del sorteo previo (sin ordenar)
+fecha repetida
+no leído:
+No se puede acceder al servidor %1 (%2).
+El sorteo del %1 no se ha cargado.
+host no encontrado
+conexión rechazada
+tiempo de espera agotado
+conexión interrumpida
+Puerto del proxy: '%1' no es un número
+respuesta ilegible
+respuesta de más de %1 bytes
 
 
 
@@ -89,3 +89,31 @@ Qué números usar en el cálculo
 
 
 No hay ningún llavero disponible: TEXT2 solo se conserva durante esta sesión y no se guarda.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Ctrl+Z recupera las apuestas anteriores.
+Las apuestas anteriores se han recuperado.
+¿Borrar el sorteo %1?
+Borrar sorteo
+El número %1 está en el campo %2 y en el campo %3. Cada número principal solo puede aparecer una vez.
+Ninguna fila alcanzó %1 o más aciertos en un sorteo.
+Apuestas guardadas en %1
+Búsqueda terminada
+El boleto no contiene ninguna apuesta completa (seis números del 1 al 90).

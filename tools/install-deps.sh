@@ -6,9 +6,12 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 PKGS="cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev libqt6svg6 qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
+  qt6-translations-l10n
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2 python3 sox"
 # clang with libFuzzer and the sanitizer runtimes, for tools/fuzz.sh
 PKGS="$PKGS clang libclang-rt-14-dev"
+# install rules, the Debian package and tools/install-check.sh
+PKGS="$PKGS librsvg2-bin desktop-file-utils appstream dpkg-dev file"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -64,12 +64,16 @@ void buildForm1(Form& form) {
     b.add(Kind::MenuItem, "Aktualisieren1", "MainMenu1", {}).caption("&Aktualisieren").shortcut(16449);
     b.add(Kind::MenuItem, "Berechnen1", "MainMenu1", {}).caption("&Berechnen").shortcut(16466);
     b.add(Kind::MenuItem, "Abgeben1", "MainMenu1", {}).caption("Ab&geben").shortcut(16455);
+    // Ctrl+Z: the tips as they were before the last command that replaced them.
+    b.add(Kind::MenuItem, "Rueckgaengig1", "MainMenu1", {}).caption("&Rückgängig").shortcut(16474);
     b.add(Kind::MenuItem, "SpracheLanguageLangue1", "MainMenu1", {}).caption("Sprache/Language/Langue");
-    const char* langs[][2] = {{"Deutsch1", "Deutsch"},         {"Englisch1", "Englisch"},
-                              {"Franzsisch1", "Französisch"},  {"Spanisch1", "Spanisch"},
-                              {"Trkisch1", "Türkisch"},        {"Russisch1", "Russisch"},
-                              {"Italienisch1", "Italienisch"}, {"Niederlndisch1", "Niederländisch"},
-                              {"Polnisch1", "Polnisch"},       {"SCHECHISCH1", "Tschechisch"}};
+    // Each language under its own name, so that a user finds it whatever
+    // language is shown.
+    const char* langs[][2] = {{"Deutsch1", "Deutsch"},          {"Englisch1", "English"},
+                              {"Franzsisch1", "Français"},      {"Spanisch1", "Español"},
+                              {"Trkisch1", "Türkçe"},           {"Russisch1", "Русский"},
+                              {"Italienisch1", "Italiano"},     {"Niederlndisch1", "Nederlands"},
+                              {"Polnisch1", "Polski"},          {"SCHECHISCH1", "Čeština"}};
     for (auto& l : langs) b.add(Kind::MenuItem, l[0], "SpracheLanguageLangue1", {}).caption(l[1]);
     b.add(Kind::MenuItem, "N1", "SpracheLanguageLangue1", {}).caption("-").hidden();
     b.add(Kind::MenuItem, "Export1", "SpracheLanguageLangue1", {}).caption("Export").hidden();
@@ -270,7 +274,7 @@ void buildForm1(Form& form) {
         .caption("Quersummen von                  bis                     im Tipp zulassen");
     b.spin("Edit37", "UpDown1", "TabSheet9", 96, 30, 34, 21, 279, 50);
     b.spin("Edit38", "UpDown2", "TabSheet9", 172, 30, 34, 21, 525, 450);
-    b.add(Kind::Label, "Label88", "TabSheet9", {8, 58, 440, 14})
+    b.add(Kind::Label, "Label88", "TabSheet9", {8, 58, 480, 14})
         .caption("Die Quersummerverteilung der vergangenen Ziehungen sehen Sie im Diagramm unter QS  ")
         .font(Colour::Blue, 0, false)
         .hand();
@@ -286,7 +290,7 @@ void buildForm1(Form& form) {
     b.add(Kind::SpeedButton, "SpeedButton27", "TabSheet9", {474, 129, 22, 22}).hint("Zeigt die Dreiergruppen");
     b.add(Kind::SpeedButton, "SpeedButton28", "TabSheet9", {500, 129, 22, 22}).hint("Zeigt die Vierergruppen");
     b.add(Kind::Label, "Label91", "TabSheet9", {26, 152, 42, 14}).caption("Dreier, ").font(Colour::Blue, 0, false).hand();
-    b.add(Kind::Label, "Label90", "TabSheet9", {68, 152, 460, 14})
+    b.add(Kind::Label, "Label90", "TabSheet9", {68, 152, 470, 14})
         .caption("Vierer ... (3-4-5  oder 28-29-30-31) entstehen relativ selten, können hier ganz "
                  "verhindert werden")
         .font(Colour::Blue, 0, false)
@@ -363,13 +367,13 @@ void buildForm1(Form& form) {
         {"CheckBox23", "maximal zugelassene Anzahl von Zahlen der letzten Ziehung ", "Edit84", "UpDown11", 2}};
     for (int i = 0; i < 3; ++i) {
         const int y = 110 + 24 * i;
-        b.add(Kind::CheckBox, limits[i].box, "GroupBox2", {10, y, 380, 17})
+        b.add(Kind::CheckBox, limits[i].box, "GroupBox2", {10, y, 355, 17})
             .caption(limits[i].caption)
             .hint(kDrawLimitHint)
             .checked();
-        b.spin(limits[i].edit, limits[i].updown, "GroupBox2", 400, y - 2, 30, 0, 5, limits[i].pos);
+        b.spin(limits[i].edit, limits[i].updown, "GroupBox2", 368, y - 2, 30, 0, 5, limits[i].pos);
     }
-    b.add(Kind::Label, "Label132", "GroupBox2", {452, 160, 74, 14}).caption("(drittletzte)");
+    b.add(Kind::Label, "Label132", "GroupBox2", {420, 160, 107, 14}).caption("(drittletzte)");
     b.add(Kind::CheckBox, "CheckBox17", "GroupBox2", {10, 190, 510, 17})
         .caption("Jolly und SuperStar bei der Berechnung der Übereinstimmungen berücksichtigen")
         .checked();
@@ -377,8 +381,8 @@ void buildForm1(Form& form) {
     // ---------------- Diagramm ----------------
     b.add(Kind::TabSheet, "TabSheet5", "PageControl1", sheet).caption("Diagramm");
     b.add(Kind::Panel, "Panel7", "TabSheet5", {0, 0, 559, 30});
-    b.add(Kind::Label, "Label133", "Panel7", {4, 8, 22, 14}).caption("ab:");
-    auto& p2 = form.add(Kind::DateTimePicker, "DateTimePicker2", "Panel7", {26, 4, 96, 21});
+    b.add(Kind::Label, "Label133", "Panel7", {4, 8, 28, 14}).caption("ab:");
+    auto& p2 = form.add(Kind::DateTimePicker, "DateTimePicker2", "Panel7", {32, 4, 92, 21});
     p2.hint = kPickerDateHint;
     p2.minDate = kFirstDrawDay;
     p2.date = kFirstDrawDay;

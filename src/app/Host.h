@@ -12,7 +12,8 @@ namespace quintaro {
 
 enum class ModalResult { None, Ok, Cancel, Abort, Retry, Yes, No };
 
-enum class Buttons { Ok, YesNo };
+// YesNoDefaultNo: a question whose answer destroys something; Enter answers No.
+enum class Buttons { Ok, YesNo, YesNoDefaultNo };
 
 struct HttpRequest {
     std::string url;           // full address, http or https
@@ -23,9 +24,23 @@ struct HttpRequest {
     std::size_t maxBodyBytes = 0;   // a longer answer fails; 0: the client's own limit
 };
 
+// Why a transfer failed, so that the program can say it in its own language.
+enum class HttpFailure {
+    None,
+    InvalidAddress,   // no http(s) address, or a proxy port no socket can have
+    HostNotFound,     // the name does not resolve
+    Refused,          // nothing answers on that port
+    TimedOut,         // no byte for the idle limit, or the whole exchange over its limit
+    Closed,           // the connection ended before the answer was whole
+    TooLarge,         // the answer is larger than the client takes
+    Other,            // anything else (TLS, protocol); `error` has the client's text
+};
+
 struct HttpResponse {
     bool ok = false;           // false: the transfer itself failed
     std::string error;         // failure text when !ok
+    HttpFailure failure = HttpFailure::None;
+    bool atProxy = false;      // the failure concerns the proxy, not the server
     int status = 0;
     std::string statusText;
     std::string body;

@@ -5,6 +5,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "app/TextCodec.h"
+#include "draws/DrawLine.h"
 
 namespace quintaro {
 
@@ -76,6 +77,8 @@ std::vector<std::string> applyLanguage(const std::vector<Form*>& windows,
 bool inBaseFile(const Control& c) {
     if (!c.translatable() || (c.kind == Kind::Form && c.window == c.name)) return false;
     if (c.kind == Kind::MenuItem && (c.name == "N1")) return false;
+    // The languages keep their own names in every language.
+    if (c.kind == Kind::MenuItem && c.parent == "SpracheLanguageLangue1") return false;
     return !c.caption.empty() || !c.hint.empty();
 }
 
@@ -111,16 +114,30 @@ void MainForm::DateiLaden1Click(const std::string& Dateiname, const std::string&
     const Control& f8 = form1["Form8"];
     form8.self().caption = f8.caption;
     form8.self().hint = f8.hint;
-    const std::string msgPath = Home + "land/meldungen.txt." + code;
+    const std::string msgPath = dataPath() + "land/meldungen.txt." + code;
     if (fileExists(msgPath)) Memo2.replace(readTextLines(msgPath));
 }
 
 void MainForm::selectLanguage(int index) {
     if (index < 0 || index >= static_cast<int>(kLanguages.size())) return;
-    guarded([&] { DateiLaden1Click(Home + "land/" + Bezeichnungs_Datei, kLanguages[index].code); });
+    guarded([&] { DateiLaden1Click(dataPath() + "land/" + Bezeichnungs_Datei, kLanguages[index].code); });
     Sprache = index;
+    dayNames() = dayNamesOf(kLanguages[index].code);
     auto items = languageItems();
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->checked = static_cast<int>(i) == index;
+    // Nothing of the previous language stays: the status lines were written
+    // in it, and the draw line, its cross sum and the result labels of the
+    // rows are shown again over the captions the language files put there.
+    for (std::string& panel : StatusBar1.panels) panel.clear();
+    if (sortieren && Datum1 != 0) {
+        TZiehung z;
+        z.Datum = Datum1;
+        for (int i = 1; i <= 8; ++i) z.Zahlen[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(Zahl[i]);
+        Label29.caption = drawLine(z);
+        Label35.caption = Label29.caption;
+        Label13.caption = "QS: " + std::to_string(z.crossSum());
+        guarded([&] { Komplettcheck(); });
+    }
 }
 
 }  // namespace quintaro

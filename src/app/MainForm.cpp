@@ -1,5 +1,9 @@
 #include "app/MainForm.h"
 
+#include "draws/DrawCheck.h"
+
+#include <sys/stat.h>
+
 #include <cmath>
 #include <exception>
 
@@ -11,6 +15,8 @@ namespace quintaro {
 
 MainForm::MainForm(Host& host) : m_host(&host) {
     Groesse = form1.self().geom.h;
+    m_designHeight = m_scaledFor = Groesse;
+    dayNames() = dayNamesOf("de");   // the design texts are German
     registerHandlers();
 }
 
@@ -72,6 +78,11 @@ bool MainForm::hasHandler(const std::string& window, const std::string& control,
 }
 
 void MainForm::guarded(const std::function<void()>& f) {
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running{m_running};
     try {
         f();
     } catch (const std::exception& e) {
@@ -94,20 +105,76 @@ bool MainForm::dispatch(const std::string& window, const std::string& control, E
     return true;
 }
 
+namespace {
+std::string fileStamp(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+bool MainForm::refreshIfDrawFileChanged() {
+    // A running calculation or analysis owns the current draw; it sees the
+    // change at its next read, the window after it.
+    if (m_drawFileStamp.empty() || Berechnunglaeuft || m_running > 0) return false;
+    if (fileStamp(drawFilePath()) == m_drawFileStamp) return false;
+    guarded([&] { SpeedButton5Click(); });
+    return true;
+}
+
 std::vector<TZiehung> MainForm::readDraws() {
+    // Taken before reading: a change during the read shows as a new stamp.
+    m_drawFileStamp = fileStamp(drawFilePath());
     DrawFileContent c = DrawFile::read(drawFilePath());
+    // A partial record is told once, not at every command that reads the file;
+    // the other kinds of damage are told at start-up.
     if (!c.damaged()) {
         m_reportedDamage = 0;
     } else if (m_reportedDamage != c.draws.size() + 1) {
         m_reportedDamage = c.draws.size() + 1;
-        m_host->messageBox("Die Datei der Ziehungen \"" + drawFilePath() +
-                               "\" ist beschädigt: ihre Länge ist kein Vielfaches von 24 Bytes. "
-                               "Es werden die " + std::to_string(c.draws.size()) +
-                               " vollständigen Ziehungen verwendet; die restlichen " +
-                               std::to_string(c.strayBytes) + " Bytes bleiben unverändert.",
-                           "Quintaro", Buttons::Ok);
+        m_host->messageBox(damageNotice(c, checkDraws(c, today())), "Quintaro", Buttons::Ok);
     }
     return std::move(c.draws);
+}
+
+std::string MainForm::damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const {
+    if (problems.size() == 1 && problems[0].kind == DrawProblem::Kind::PartialTail)
+        return messageText(60, {drawFilePath(), std::to_string(c.draws.size()), std::to_string(c.strayBytes),
+                                drawFilePath() + ".damaged"});
+    std::string text = messageText(62, {drawFilePath(), std::to_string(problems.size())});
+    constexpr std::size_t kShown = 20;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        const DrawProblem& p = problems[i];
+        text += "\n#" + std::to_string(p.index);
+        if (p.kind != DrawProblem::Kind::PartialTail)
+            text += "  " + (std::isfinite(p.date) && std::fabs(p.date) < 3e6 ? formatDdMmYyyy(p.date) : std::string("?"));
+        text += "  " + messageText(problemMessageLine(p.kind), {std::to_string(p.strayBytes)});
+    }
+    if (problems.size() > kShown) text += "\n…";
+    return text;
+}
+
+std::string MainForm::messageText(int n, const std::vector<std::string>& args) const {
+    const std::string text = Memo2[n];
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
+            if (k < args.size()) out += args[k];
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void MainForm::noteDrawWrite(const DrawWriteResult& r) {
+    if (r.strayBytes == 0) return;
+    m_reportedDamage = 0;
+    m_host->messageBox(messageText(61, {drawFilePath(), std::to_string(r.strayBytes), r.damagedCopy}), "Quintaro",
+                       Buttons::Ok);
 }
 
 bool MainForm::setPickerDate(Control& picker, double day) {
@@ -151,6 +218,8 @@ void MainForm::FormShow(const StartOptions& o) {
     dfb = today();
     Home = o.home;
     if (Home.empty() || Home.back() != '/') Home += '/';
+    dataFolder = o.dataFolder;
+    if (!dataFolder.empty() && dataFolder.back() != '/') dataFolder += '/';
     SoundName = "yippee.wav";
     LaufMax = 100000;
     sortieren = false;
@@ -169,23 +238,35 @@ void MainForm::FormShow(const StartOptions& o) {
     if (ProxyHostEdit.text.empty()) ProxyPortEdit.text = "80";
 
     // 6: the draw file; a missing one starts from the shipped history.
+    // Temporaries of rewrites that were killed before their rename go first.
     ZahlenFile = "quintaro.dat";
-    if (!fileExists(drawFilePath())) {
+    if (o.homeError.empty()) removeStaleTemporaries(Home);
+    if (!o.homeError.empty()) {
+        m_host->showError("Der Programmordner " + Home + " kann nicht angelegt werden: " + o.homeError);
+    } else if (!fileExists(drawFilePath())) {
         guarded([&] {
             if (!o.starterDrawFile.empty() && fileExists(o.starterDrawFile))
-                writeFileAtomically(drawFilePath(), readWholeFile(o.starterDrawFile),
-                                    drawFilePath() + "~");
+                DrawFile::createFrom(drawFilePath(), readWholeFile(o.starterDrawFile));
             else
                 DrawFile::createIfMissing(drawFilePath());
         });
     }
+    // The soundness check of the draw file, told once.
+    guarded([&] {
+        if (!fileExists(drawFilePath())) return;
+        const DrawFileContent c = DrawFile::read(drawFilePath());
+        const std::vector<DrawProblem> problems = checkDraws(c, today());
+        if (problems.empty()) return;
+        m_host->messageBox(damageNotice(c, problems), "Quintaro", Buttons::Ok);
+        if (c.damaged()) m_reportedDamage = c.draws.size() + 1;
+    });
     // 7: seed from the clock.
     random.setSeed(static_cast<std::uint32_t>(std::fmod(m_host->now() * 86400000.0, 4294967296.0)));
     // 8, 9
     aktDatum = DateTimePicker2.date;
     setPickerDate(DateTimePicker1, today());
     // 10
-    if (o.runUpdate) guarded([&] { NumerantClick(); });
+    if (o.runUpdate) guarded([&] { NumerantClick(true); });
     guarded([&] { SpeedButton5Click(); });
     dispatch("Form1", "SpeedButton200", Event::Click);
     // 11: command-line print mode.
@@ -196,6 +277,8 @@ void MainForm::FormShow(const StartOptions& o) {
     }
     // 12
     picker.MaxZahl = 90;
+    // A start-up check (QUINTARO_QUIT_AFTER_START) ends here, closing as the user would.
+    if (o.quitAfterStart) m_host->closeMainWindow();
 }
 
 void MainForm::FormClose() {
@@ -210,9 +293,15 @@ void MainForm::FormClose() {
 
 void MainForm::FormResize(int newHeight) {
     if (newHeight == Groesse || Groesse <= 0 || newHeight <= 0) return;
-    const double m = newHeight, d = Groesse;
-    auto scale = [&](int v) { return static_cast<int>(std::lround(v * m / d)); };
+    // Every size is taken from the design geometry, not from the last scaled
+    // one, so that shrinking and growing back gives the layout exactly as it
+    // was; rounding each step from the last would let rows drift apart.
     const int baseFont = form1.self().fontSize > 0 ? form1.self().fontSize : 8;
+    auto scaled = [](int v, double to, double from) { return static_cast<int>(std::lround(v * to / from)); };
+    auto scaledRect = [&](const Rect& r, double to, double from) {
+        return Rect{scaled(r.x, to, from), scaled(r.y, to, from), scaled(r.w, to, from), scaled(r.h, to, from)};
+    };
+    const double design = m_designHeight, before = m_scaledFor, after = newHeight;
     // PageControl1 and everything inside it.
     std::vector<std::string> inside{"PageControl1"};
     for (auto& c : form1.controls()) {
@@ -221,9 +310,21 @@ void MainForm::FormResize(int newHeight) {
             if (c.parent == p) isInside = true;
         if (!isInside) continue;
         if (c.name != "PageControl1") inside.push_back(c.name);
-        c.geom = {scale(c.geom.x), scale(c.geom.y), scale(c.geom.w), scale(c.geom.h)};
-        c.fontSize = scale(c.fontSize > 0 ? c.fontSize : baseFont);
+        auto [it, first] = m_design.try_emplace(c.name, DesignGeometry{c.geom, c.fontSize > 0 ? c.fontSize : baseFont});
+        DesignGeometry& d = it->second;
+        // A control the program moved since the last scaling keeps its new
+        // place: that place becomes its design.
+        if (!first && c.geom != scaledRect(d.geom, before, design)) d.geom = scaledRect(c.geom, design, before);
+        if (!first && c.fontSize != scaled(d.fontSize, before, design) && c.fontSize > 0)
+            d.fontSize = scaled(c.fontSize, design, before);
+        if (first && before != design) {
+            d.geom = scaledRect(c.geom, design, before);
+            d.fontSize = scaled(d.fontSize, design, before);
+        }
+        c.geom = scaledRect(d.geom, after, design);
+        c.fontSize = scaled(d.fontSize, after, design);
     }
+    m_scaledFor = newHeight;
     Groesse = newHeight;
 }
 

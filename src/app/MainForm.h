@@ -17,7 +17,9 @@
 #include "app/Host.h"
 #include "app/MessageTable.h"
 #include "draws/Dates.h"
+#include "draws/DrawCheck.h"
 #include "draws/DrawFile.h"
+#include "draws/MissedDays.h"
 #include "stats/ChartModel.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
@@ -25,6 +27,8 @@
 #include "output/ClickScript.h"
 #include "output/PrinterChoice.h"
 #include "output/SlipDialog.h"
+#include "evaluate/HistoricalAnalysis.h"
+#include "evaluate/TipSearch.h"
 
 namespace quintaro {
 
@@ -37,9 +41,12 @@ using Handler = std::function<void(MainForm&, Control& sender)>;
 // Start-up options that the platform layer decides.
 struct StartOptions {
     std::string home;                 // program folder, with trailing '/'
+    std::string dataFolder;           // read-only data (land/, sound, slip pictures); empty: `home`
     std::string starterDrawFile;      // shipped history copied in when the draw file is missing
     std::vector<std::string> args;    // command-line arguments after the program name
     bool runUpdate = true;            // the draw update at start-up (off in some tests)
+    std::string homeError;            // why `home` could not be created (empty: it exists)
+    bool quitAfterStart = false;      // close the main window once the start-up is done
 };
 
 class MainForm {
@@ -76,6 +83,10 @@ public:
 
     // ---- fields of the main window ----
     std::string Home;
+    // Where the shipped read-only files are (land/, the sound, the slip
+    // pictures); empty means Home, as in a portable folder. Trailing '/'.
+    std::string dataFolder;
+    const std::string& dataPath() const { return dataFolder.empty() ? Home : dataFolder; }
     std::string ZahlenFile = "quintaro.dat";
     std::string Bezeichnungs_Datei = "bezeich.txt";
     std::string SoundName = "yippee.wav";
@@ -162,6 +173,19 @@ public:
     // Reads the whole draw file once; tells the user once per damage that the
     // file holds a broken record at its end.
     std::vector<TZiehung> readDraws();
+    // The notice about a damaged draw file: the partial tail alone (message
+    // 60) or the list of problems (message 62 and one line each).
+    std::string damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const;
+    // When another program changed the draw file since this window last read
+    // it, shows the history afresh (the draw of DateTimePicker1's day, as
+    // SpeedButton5Click does) and returns true. Cheap: one stat of the file.
+    // Does nothing while a command runs (it sees the file at its next read).
+    bool refreshIfDrawFileChanged();
+    // Tells the user that a change of the draw file cut a partial record off
+    // its end (message 61) and where the damaged original is kept.
+    void noteDrawWrite(const DrawWriteResult& r);
+    // Message line n with "%1", "%2", ... replaced by args in order.
+    std::string messageText(int n, const std::vector<std::string>& args) const;
     // Sets a date picker, refusing a date before its minimum; returns whether set.
     static bool setPickerDate(Control& picker, double day);
     double today() { return wholeDay(m_host->now()); }
@@ -180,9 +204,13 @@ public:
     // draws
     void SpeedButton6Click();
     void SpeedButton7Click();
-    void NumerantClick();
+    // The draw update. At start-up a failed transfer (offline) is told in the
+    // status bar only; from a command it also shows the error box.
+    void NumerantClick(bool atStartUp = false);
     void SpeedButton8Click();
     void BitBtn8Click();
+    // Stores a draw of the entry dialog (append or rewrite) under the lock.
+    void storeEnteredDraw(const TZiehung& neu);
     void BitBtn4Click();
     // evaluate
     void SpeedButton5Click();
@@ -221,6 +249,18 @@ public:
     void Edit80Change();
     void Edit80Exit();
     void UpDown8Click();
+    // tips: undo of the sheet (src/tips/Sheet.cpp). The commands that replace
+    // the rows keep the sheet as it was before them; Ctrl+Z brings it back.
+    struct SheetState {
+        std::array<std::string, 72> fields;   // the number fields, row by row
+        std::array<bool, 12> locked{};
+        bool operator==(const SheetState&) const = default;
+    };
+    SheetState sheetState();
+    void restoreSheetState(const SheetState& s);
+    void Rueckgaengig1Click();              // menu "Rückgängig", Ctrl+Z
+    std::vector<SheetState> sheetUndo;      // newest last
+    int sheetUndoDepth = 0;                 // commands under way that keep the sheet
 
     // tips: the tip calculation (src/tips/Generator.cpp, NumberList.cpp,
     // RowTests.cpp, LuckyNumber.cpp)
@@ -252,9 +292,12 @@ public:
     // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
     void BitBtn9Click();          // back-test of the settings, "Test.txt"
     void BitBtn19Click();         // draw-repetition count, "Test.rtf"
+    BackTestResult lastBackTest;      // what the last run of each found
+    RepetitionResult lastRepetition;
 
     // evaluate: the tip search in the draw history (src/evaluate/TipSearch.cpp)
     void SpeedButton4Click();
+    TipSearchResult lastSearch;       // the stops of the last search
 
     // output: tip files and text output (src/output/TipOutput.cpp)
     void SpeedButton15Click();    // manual save of the twelve rows
@@ -304,13 +347,31 @@ public:
     std::function<void(MainForm&)> readSettings;    // settings store, start-up
     std::function<void(MainForm&)> writeSettings;   // settings store, shut-down
     std::function<void(MainForm&, const std::string&)> printTipFileFromCommandLine;
+    // The days the draw update asks for again (settings store value
+    // kMissedDaysValue, see draws/MissedDays.h). Without a store the list lives
+    // in `missedDaysText` for as long as the controller.
+    std::function<std::string()> loadMissedDays;
+    std::function<void(const std::string&)> saveMissedDays;
+    std::string missedDaysText;
+    // The days the last update asked for and could not read, with their causes.
+    std::vector<MissedDay> lastUnreadDays;
 
 private:
     int buildTables();
     void registerHandlers();
     Host* m_host;
     std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
-    std::size_t m_reportedDamage = 0;
+    std::size_t m_reportedDamage = 0;   // signature of the damage last told
+    int m_running = 0;                   // commands running (nested through pumped events)
+    std::string m_drawFileStamp;         // inode, size and time of the draw file as last read
+    // Resizing: the design height, the height the controls are scaled for,
+    // and each scaled control's design place and font size.
+    struct DesignGeometry {
+        Rect geom;
+        int fontSize = 8;
+    };
+    int m_designHeight = 454, m_scaledFor = 454;
+    std::map<std::string, DesignGeometry> m_design;
 };
 
 // Each part of the program binds its handlers here (defined in its own file).

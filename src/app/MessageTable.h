@@ -20,4 +20,29 @@ private:
     std::vector<std::string> m_lines{"Memo2"};
 };
 
+// Line n of the table, or `fallback` when the table has no text there (no
+// message file loaded yet, or an older file without that line).
+inline std::string messageOr(const MessageTable& t, int n, const std::string& fallback) {
+    std::string s = t[n];
+    return s.empty() ? fallback : s;
+}
+
+// Replaces "%1" ... "%9" by the arguments; the translations put them where
+// their word order wants them.
+inline std::string fillIn(const std::string& text, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto k = static_cast<std::size_t>(text[i + 1] - '1');
+            if (k < args.size()) {
+                out += args[k];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace quintaro

@@ -470,11 +470,8 @@ Registry Registry::load(const std::string& path) {
 void Registry::save(const std::string& path) const {
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) makeFolders(path.substr(0, slash));
-    // A temporary file of this process only, created afresh so that it gets
-    // the owner-only mode (an old leftover would keep its own).
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    ::unlink(tmp.c_str());
-    writeFileAtomically(path, serialize(), tmp, 0600);
+    // Owner-only: the store holds the proxy and the shop settings.
+    writeFileAtomically(path, serialize(), 0600, true);
 }
 
 std::string defaultRegistryPath() {

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/AtomicFile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -239,11 +241,13 @@ void readSettings(MainForm& m, const Registry& reg) {
     });
     m.sortieren = true;
 
-    // 9. Internet options.
+    // 9. Internet options: the proxy and, with them, the draw server's
+    // address ("ServerEdit").
     group([&] {
         f1["URLEdit"].text = textOf("URLEdit").value_or(kMakerSite);
         if (auto v = textOf("ProxyHostEdit")) f1["ProxyHostEdit"].text = *v;
         if (auto v = textOf("ProxyPortEdit")) f1["ProxyPortEdit"].text = *v;
+        if (auto v = textOf("ServerEdit")) f1["ServerEdit"].text = *v;
     });
 
     // 10. Start of the analysis window. An unreadable date, one before the
@@ -281,6 +285,7 @@ void writeSettings(MainForm& m, Registry& reg) {
         k.writeString("URLEdit", f1["URLEdit"].text);
         k.writeString("ProxyHostEdit", f1["ProxyHostEdit"].text);
         k.writeString("ProxyPortEdit", f1["ProxyPortEdit"].text);
+        k.writeString("ServerEdit", f1["ServerEdit"].text);
         k.writeBinary("DateTimePicker2", dateBytes(m.DateTimePicker2.date));
         k.writeInt("Land", m.Land);
         k.writeInt("Spiel77Ja", m.SPiel77Ja);
@@ -306,8 +311,40 @@ void writeSettings(MainForm& m, Registry& reg) {
     }
 }
 
+std::string readMissedDays(const std::string& path) {
+    const Registry reg = Registry::load(path);
+    const RegKey* k = reg.findKey(kQuintaroKey);
+    if (!k) return {};
+    const auto v = k->readString(kMissedDaysValue);
+    return v.ok() ? v.value : std::string();
+}
+
+void writeMissedDays(const std::string& path, const std::string& text) {
+    Registry reg = Registry::load(path);   // everything else in the file stays
+    RegKey& k = reg.key(kQuintaroKey);
+    if (text.empty()) {
+        if (!k.remove(kMissedDaysValue)) return;   // nothing to change
+    } else {
+        const auto old = k.readString(kMissedDaysValue);
+        if (old.ok() && old.value == text) return;
+        k.writeString(kMissedDaysValue, text);
+    }
+    reg.save(path);
+}
+
+void bindMissedDays(MainForm& m, const std::string& path) {
+    m.loadMissedDays = [path] { return readMissedDays(path); };
+    m.saveMissedDays = [path](const std::string& text) { writeMissedDays(path, text); };
+}
+
 void installSettingsStore(MainForm& m, std::string path) {
-    m.readSettings = [path](MainForm& f) { readSettings(f, Registry::load(path)); };
+    bindMissedDays(m, path);
+    m.readSettings = [path](MainForm& f) {
+        // Temporaries of an earlier save that was killed before its rename.
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) removeStaleTemporaries(path.substr(0, slash + 1));
+        readSettings(f, Registry::load(path));
+    };
     m.writeSettings = [path](MainForm& f) {
         Registry reg = Registry::load(path);   // keeps the file's other keys and values
         writeSettings(f, reg);

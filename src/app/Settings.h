@@ -21,6 +21,15 @@ void readSettings(MainForm& m, const Registry& reg);
 // missing). The slip values at the end have a guard of their own.
 void writeSettings(MainForm& m, Registry& reg);
 
+// The list of days the draw update asks for again (draws/MissedDays.h), kept
+// as the text value kMissedDaysValue of the program's key. Writing loads the
+// file, changes that one value and replaces the file atomically; an empty
+// list removes the value. Throws FileError when the file cannot be written.
+std::string readMissedDays(const std::string& path);
+void writeMissedDays(const std::string& path, const std::string& text);
+// Binds the controller's missed-days seams to the file at `path`.
+void bindMissedDays(MainForm& m, const std::string& path);
+
 // Binds the controller's two settings seams to the file at `path`: start-up
 // loads it, shut-down loads it again (to keep what else it holds), writes the
 // values and replaces it atomically. Every failure is ignored; the old file

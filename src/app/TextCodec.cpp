@@ -33,13 +33,17 @@ void putUtf8(std::string& out, char32_t c) {
 char32_t nextUtf8(std::string_view s, std::size_t& i) {
     unsigned char b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
     if (extra < 0) return 0xFFFD;
     char32_t c = b & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
         c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
+    // An overlong form ("C0 8A" for a line break) is no character: taken as
+    // one, it would put a line break into a line when the text is written.
+    constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || c > 0x10FFFF) return 0xFFFD;
     return c;
 }
 
@@ -94,7 +98,14 @@ std::string utf8ToCp1252(std::string_view in) {
 }
 
 std::string decodeText(std::string_view b) {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") {
+        // Broken sequences become U+FFFD, so that every text inside the
+        // program is UTF-8 and is written back as such.
+        std::string out;
+        out.reserve(b.size() - 3);
+        for (std::size_t i = 3; i < b.size();) putUtf8(out, nextUtf8(b, i));
+        return out;
+    }
     if (b.size() >= 2 && b[0] == '\xFF' && b[1] == '\xFE') return utf16ToUtf8(b.substr(2), true);
     if (b.size() >= 2 && b[0] == '\xFE' && b[1] == '\xFF') return utf16ToUtf8(b.substr(2), false);
     return cp1252ToUtf8(b);

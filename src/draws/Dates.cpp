@@ -51,6 +51,42 @@ DayNames& dayNames() {
     return names;
 }
 
+DayNames dayNamesOf(const std::string& code) {
+    struct Names {
+        const char* code;
+        std::array<const char*, 7> shortNames, longNames;
+    };
+    static const Names table[] = {
+        {"en", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+         {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
+        {"fr", {"dim", "lun", "mar", "mer", "jeu", "ven", "sam"},
+         {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"}},
+        {"sp", {"dom", "lun", "mar", "mié", "jue", "vie", "sáb"},
+         {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"}},
+        {"tr", {"Paz", "Pzt", "Sal", "Çar", "Per", "Cum", "Cmt"},
+         {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"}},
+        {"ru", {"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб"},
+         {"воскресенье", "понедельник", "вторник", "среда", "четверг", "пятница", "суббота"}},
+        {"it", {"dom", "lun", "mar", "mer", "gio", "ven", "sab"},
+         {"domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato"}},
+        {"nl", {"zo", "ma", "di", "wo", "do", "vr", "za"},
+         {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"}},
+        {"pl", {"nd", "pn", "wt", "śr", "cz", "pt", "sb"},
+         {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"}},
+        {"cz", {"ne", "po", "út", "st", "čt", "pá", "so"},
+         {"neděle", "pondělí", "úterý", "středa", "čtvrtek", "pátek", "sobota"}},
+    };
+    DayNames names;   // German
+    for (const Names& n : table) {
+        if (code != n.code) continue;
+        for (int d = 0; d < 7; ++d) {
+            names.shortNames[d] = n.shortNames[d];
+            names.longNames[d] = n.longNames[d];
+        }
+    }
+    return names;
+}
+
 double encodeDate(int year, int month, int day) {
     return static_cast<double>(daysFromCivil(year, month, day) + kUnixOffset);
 }

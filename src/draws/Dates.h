@@ -13,15 +13,18 @@ struct Ymd {
     bool operator==(const Ymd&) const = default;
 };
 
-// Weekday names, Sunday first (index 0), as the system locale gives them.
+// Weekday names, Sunday first (index 0), in the program's language.
 struct DayNames {
     std::array<std::string, 7> shortNames{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
     std::array<std::string, 7> longNames{"Sonntag", "Montag", "Dienstag", "Mittwoch",
                                          "Donnerstag", "Freitag", "Samstag"};
 };
 
-// The program-wide names; the window layer fills them from the system locale.
+// The program-wide names; choosing a language sets them.
 DayNames& dayNames();
+// The names in one of the program's languages ("de", "en", ... "cz"); German
+// for an unknown code.
+DayNames dayNamesOf(const std::string& languageCode);
 
 double encodeDate(int year, int month, int day);
 Ymd decodeDate(double dayCount);

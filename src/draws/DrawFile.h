@@ -1,11 +1,21 @@
 #pragma once
 // The draw file: TZiehung records back to back, ascending by date.
+//
+// Every change of the file (append, rewrite, the first copy of the shipped
+// history) runs under an exclusive advisory lock on path + ".lock"
+// ("quintaro.dat.lock" beside the draw file), so the window, a command-line
+// job and a second window never interleave their read-modify-write cycles.
+// The functions below take the lock themselves; a caller that reads the file,
+// decides and then writes holds a DrawFileLock around the whole cycle (the
+// lock is re-entrant within one process, so the writes inside take it again
+// without waiting).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Ziehung.h"
+#include "app/AtomicFile.h"
 
 namespace quintaro {
 
@@ -15,6 +25,39 @@ struct DrawFileContent {
     // of 24 is damaged. Readers use the whole records and tell the user.
     std::size_t strayBytes = 0;
     bool damaged() const { return strayBytes != 0; }
+};
+
+// Another program kept the draw file locked for longer than the wait; nothing
+// was written.
+struct DrawFileBusy : FileError {
+    using FileError::FileError;
+};
+
+// Exclusive advisory lock (flock) on drawPath + ".lock", held from
+// construction to destruction. Waits up to `waitSeconds` for another holder
+// (default: DrawFileLock::defaultWait(), 10 s), then throws DrawFileBusy.
+// Re-entrant within one process: a nested lock of the same path only counts.
+class DrawFileLock {
+public:
+    explicit DrawFileLock(const std::string& drawPath, double waitSeconds = -1);
+    ~DrawFileLock();
+    DrawFileLock(const DrawFileLock&) = delete;
+    DrawFileLock& operator=(const DrawFileLock&) = delete;
+
+    static std::string lockPath(const std::string& drawPath) { return drawPath + ".lock"; }
+    // The wait of locks constructed without one (10 s; tests shorten it).
+    static double defaultWait();
+    static void setDefaultWait(double seconds);
+
+private:
+    std::string m_key;
+};
+
+// Result of a change that may have met a partial record at the file's end.
+struct DrawWriteResult {
+    std::size_t written = 0;      // records written
+    std::size_t strayBytes = 0;   // bytes of a partial record removed from the end
+    std::string damagedCopy;      // where the damaged original was kept ("" when none)
 };
 
 namespace DrawFile {
@@ -36,13 +79,29 @@ std::string serialize(const std::vector<TZiehung>& draws);
 
 // Creates an empty file when none exists. Throws FileError.
 void createIfMissing(const std::string& path);
-// Appends one whole record. Refuses (FileError) to append to a damaged file,
-// which would shift every later record.
-void append(const std::string& path, const TZiehung& z);
-// Replaces the whole file through `tempPath` (written, flushed, renamed over
-// the original). A damaged original is kept beside it as path + ".damaged".
-void rewrite(const std::string& path, const std::vector<TZiehung>& draws,
-             const std::string& tempPath);
+// Puts `bytes` in place of a missing draw file (the first copy of the shipped
+// history), under the lock and through a temporary file. Does nothing when a
+// draw file exists by the time the lock is held. Throws FileError.
+void createFrom(const std::string& path, const std::string& bytes);
+
+// Appends whole records at the end with one sync, under the lock. A partial
+// record at the end (a damaged file) is cut off first, after the damaged
+// original was kept as path + ".damaged"; the result says so. Throws
+// FileError (DrawFileBusy when the lock is not free in time); on an error
+// nothing of the new records stays in the file.
+DrawWriteResult appendAll(const std::string& path, const std::vector<TZiehung>& draws);
+DrawWriteResult append(const std::string& path, const TZiehung& z);
+
+// Adds draws whose date (whole day) the file does not hold yet, in one locked
+// read-modify-write: draws dated after the newest record are appended, earlier
+// ones are inserted in date order through a rewrite. Draws of a stored date are
+// left out (another writer got there first). `written` counts the added draws.
+DrawWriteResult addNew(const std::string& path, const std::vector<TZiehung>& draws);
+
+// Replaces the whole file through a unique temporary file in its folder
+// (written, flushed, renamed over the original), under the lock. A damaged
+// original is kept beside it as path + ".damaged".
+DrawWriteResult rewrite(const std::string& path, const std::vector<TZiehung>& draws);
 
 }  // namespace DrawFile
 

@@ -34,4 +34,28 @@ ServiceLine parseServiceLine(const std::string& line) {
     return r;
 }
 
+ServiceAnswer readServiceAnswer(const std::vector<std::string>& lines) {
+    ServiceAnswer a;
+    int readable = 0;
+    for (const std::string& line : lines) {
+        ServiceLine p = parseServiceLine(line);
+        if (p.ok) ++readable;
+        if (readable > kMaxDrawLinesPerDay) {
+            a.draws.clear();
+            a.unreadable = false;
+            a.rest.clear();
+            a.tooMany = true;
+            return a;
+        }
+        if (a.unreadable) continue;   // only counting now
+        if (!p.ok) {
+            a.unreadable = true;
+            a.rest = std::move(p.rest);
+            continue;
+        }
+        a.draws.push_back(p.numbers);
+    }
+    return a;
+}
+
 }  // namespace quintaro

@@ -4,9 +4,12 @@
 // never only in the temporary file.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <optional>
 
 #include "app/MainForm.h"
+#include "draws/DrawLine.h"
 
 namespace quintaro {
 
@@ -31,7 +34,46 @@ int fieldValue(const Control& edit, const Control& upDown) {
     return std::clamp(upDown.position, upDown.min, upDown.max);
 }
 
+// The first main number entered twice, as "number, field, field" (fields
+// counted from 1), or nothing when all six differ.
+std::optional<std::array<int, 3>> repeatedMainNumber(Form& form3) {
+    std::array<int, 6> v{};
+    for (int i = 0; i < 6; ++i)
+        v[i] = fieldValue(form3["Edit" + std::to_string(i + 1)], form3["UpDown" + std::to_string(i + 1)]);
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j)
+            if (v[i] == v[j]) return std::array<int, 3>{v[i], i + 1, j + 1};
+    return std::nullopt;
+}
+
 }  // namespace
+
+void MainForm::storeEnteredDraw(const TZiehung& neu) {
+    // The dialog may have stood open for a while: the file is read again under
+    // the lock, so that a change another program made meanwhile is kept.
+    DrawFileLock lock(drawFilePath());
+    const std::vector<TZiehung> draws = readDraws();
+    if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
+        noteDrawWrite(DrawFile::append(drawFilePath(), neu));
+        return;
+    }
+    std::vector<TZiehung> out;
+    out.reserve(draws.size() + 1);
+    bool written = false;
+    for (const auto& r : draws) {
+        const double d = wholeDay(r.Datum);
+        if (droppedByWednesdayRule(d)) continue;
+        if (d >= neu.Datum && !written) {
+            out.push_back(neu);
+            written = true;
+        }
+        if (d != neu.Datum) out.push_back(r);
+    }
+    // Every later record may have been one the Wednesday rule dropped; the new
+    // draw still belongs into the file.
+    if (!written) out.push_back(neu);
+    noteDrawWrite(DrawFile::rewrite(drawFilePath(), out));
+}
 
 void MainForm::BitBtn8Click() {
     const std::vector<TZiehung> draws = readDraws();
@@ -62,7 +104,19 @@ void MainForm::BitBtn8Click() {
         }
     }
 
-    if (host().showModal("Form3") == ModalResult::Ok) {
+    // A draw holds six different main numbers: the dialog comes back with
+    // the entries as they were until they are, or until it is left without OK.
+    bool ok = host().showModal("Form3") == ModalResult::Ok;
+    while (ok) {
+        const auto twice = repeatedMainNumber(form3);
+        if (!twice) break;
+        host().messageBox(fillIn(Memo2[114], {std::to_string((*twice)[0]), std::to_string((*twice)[1]),
+                                                   std::to_string((*twice)[2])}),
+                          form3.self().caption, Buttons::Ok);
+        ok = host().showModal("Form3") == ModalResult::Ok;
+    }
+    double shown = aktDatum;
+    if (ok) {
         TZiehung neu;
         neu.Datum = wholeDay(form3["DateTimePicker1"].date);
         for (int i = 1; i <= 8; ++i)
@@ -73,45 +127,47 @@ void MainForm::BitBtn8Click() {
             for (std::size_t j = i; j < 6; ++j)
                 if (neu.Zahlen[j] < neu.Zahlen[i]) std::swap(neu.Zahlen[i], neu.Zahlen[j]);
 
-        if (draws.empty() || neu.Datum > wholeDay(draws.back().Datum)) {
-            DrawFile::append(drawFilePath(), neu);
+        if (neu.Datum > today()) {
+            host().messageBox(messageText(63, {formatDdMmYyyy(neu.Datum)}), "Quintaro", Buttons::Ok);
         } else {
-            std::vector<TZiehung> out;
-            out.reserve(draws.size() + 1);
-            bool written = false;
-            for (const auto& r : draws) {
-                const double d = wholeDay(r.Datum);
-                if (droppedByWednesdayRule(d)) continue;
-                if (d >= neu.Datum && !written) {
-                    out.push_back(neu);
-                    written = true;
-                }
-                if (d != neu.Datum) out.push_back(r);
-            }
-            // Every later record may have been one the Wednesday rule dropped;
-            // the new draw still belongs into the file.
-            if (!written) out.push_back(neu);
-            DrawFile::rewrite(drawFilePath(), out, drawFilePath() + "~");
+            storeEnteredDraw(neu);
+            shown = neu.Datum;   // the entered draw is the one shown afterwards
         }
     }
 
-    setPickerDate(DateTimePicker1, wholeDay(aktDatum));
+    setPickerDate(DateTimePicker1, wholeDay(shown));
     SpeedButton5Click();
 }
 
 void MainForm::BitBtn4Click() {
+    // Asks first, naming the draw; Enter keeps it.
+    const std::vector<TZiehung> before = readDraws();
+    const bool stored = std::any_of(before.begin(), before.end(),
+                                    [&](const TZiehung& r) { return wholeDay(r.Datum) == wholeDay(Datum1); });
+    if (stored) {
+        TZiehung current;
+        current.Datum = Datum1;
+        for (int i = 1; i <= 8; ++i) current.Zahlen[static_cast<std::size_t>(i - 1)] = static_cast<std::uint8_t>(Zahl[i]);
+        std::string line;   // the draw line with single blanks
+        for (char c : drawLine(current))
+            if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+        if (host().messageBox(fillIn(Memo2[112], {line}), Memo2[113], Buttons::YesNoDefaultNo) !=
+            ModalResult::Yes)
+            return;
+    }
     host().setBusyCursor(true);
     struct NormalCursor {
         Host& h;
         ~NormalCursor() { h.setBusyCursor(false); }
     } normal{host()};
 
+    DrawFileLock lock(drawFilePath());
     const std::vector<TZiehung> draws = readDraws();
     std::vector<TZiehung> kept;
     kept.reserve(draws.size());
     for (const auto& r : draws)
         if (wholeDay(r.Datum) != wholeDay(Datum1)) kept.push_back(r);
-    DrawFile::rewrite(drawFilePath(), kept, Home + "Zahlen.da~");
+    noteDrawWrite(DrawFile::rewrite(drawFilePath(), kept));
 
     host().setBusyCursor(false);
     SpeedButton5Click();

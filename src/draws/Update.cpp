@@ -1,9 +1,16 @@
 // The draw update from the maker's draw server: one request per day from the
 // day after the newest stored draw up to today; every draw line of an answer
 // becomes a record appended to the draw file.
+//
+// Days whose answer could not be read (anything but a draw or the service's
+// "no draw" answers, status 500 and an empty 200) are remembered in the
+// settings store and asked for first by the next update; a draw found then is
+// inserted in date order.
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "app/DisplayText.h"
 #include "app/MainForm.h"
 #include "app/TextCodec.h"
 #include "app/WebServices.h"
@@ -19,26 +26,13 @@ struct TransferError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Message boxes show at most this much of an answer: a server sending
-// megabytes must not freeze the window in a box taller than any screen.
-constexpr std::size_t kShownLimit = 16 * 1024;
-
-std::string forDisplay(std::string text) {
-    if (text.size() > kShownLimit) {
-        std::size_t cut = kShownLimit;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        const std::size_t total = text.size();
-        text.resize(cut);
-        text += "\n… (" + std::to_string(total) + " Bytes)";
-    }
-    for (char& c : text)
-        if (c == '\0') c = ' ';
-    return text;
+bool hasDay(const std::vector<TZiehung>& draws, double day) {
+    return std::any_of(draws.begin(), draws.end(), [day](const TZiehung& z) { return wholeDay(z.Datum) == day; });
 }
 
 }  // namespace
 
-void MainForm::NumerantClick() {
+void MainForm::NumerantClick(bool atStartUp) {
     Control& BitBtn1 = form1["BitBtn1"];
     Control& SpeedButton10 = form1["SpeedButton10"];
     Control& SpeedButton8 = form1["SpeedButton8"];
@@ -50,44 +44,131 @@ void MainForm::NumerantClick() {
     SpeedButton10.enabled = false;
     SpeedButton8.visible = true;
 
-    auto endSteps = [&] {
+    // ---- the days to ask for again ----
+    std::vector<MissedDay> missed;
+    try {
+        missed = parseMissedDays(loadMissedDays ? loadMissedDays() : missedDaysText);
+    } catch (const std::exception&) {
+        // An unreadable store starts an empty list; the update itself goes on.
+    }
+    std::vector<MissedDay> failedNow;   // asked for in this update and not read
+    auto storeMissed = [&] {
+        const std::string text = formatMissedDays(missed);
+        missedDaysText = text;
+        try {
+            if (saveMissedDays) saveMissedDays(text);
+        } catch (const std::exception&) {
+            // The draws are safe; only the reminder is not kept.
+        }
+    };
+    if (pruneMissedDays(missed, today())) storeMissed();
+    auto remember = [&](double day, const std::string& cause) {
+        markMissed(missed, day, cause);
+        markMissed(failedNow, day, cause);
+        storeMissed();
+    };
+    auto forget = [&](double day) {
+        unmarkMissed(failedNow, day);
+        if (unmarkMissed(missed, day)) storeMissed();
+    };
+
+    auto endSteps = [&](const std::string& failure) {
         BitBtn1.enabled = true;
         SpeedButton10.enabled = true;
         SpeedButton8.visible = false;
+        lastUnreadDays = failedNow;
+        // The status line never stays on "Loading": a failure and the days not
+        // read take its place.
+        std::string status = failure;
+        if (!failedNow.empty()) {
+            std::string list;
+            for (const auto& d : failedNow)
+                list += (list.empty() ? "" : ", ") + formatDdMmYyyy(d.day) + " (" + d.cause + ")";
+            status += (status.empty() ? "" : " ") + messageOr(Memo2, kTextNotRead, "nicht gelesen:") + " " + list;
+        }
+        if (!status.empty()) setStatus(0, displayText(status));
+        else if (!StatusBar1.panels.empty() && StatusBar1.panels[0] == "Loading") setStatus(0, "");
         Label35.caption = Label29.caption;
         SpeedButton5Click();
     };
 
-    // Processes the lines of one day's answer; false when the update must end.
-    auto processAnswer = [&](double day, const std::string& body) {
-        const std::string text = cp1252ToUtf8(body);
-        RichEdit1.items = splitLines(text);
-        const std::vector<std::string> lines = RichEdit1.items;
-        for (const std::string& line : lines) {
-            Datum1 = day;
-            ServiceLine p = parseServiceLine(line);
-            if (!p.ok) {
-                if (day >= today() || p.rest.find(kMessageMarker) != std::string::npos) {
-                    host().messageBox(forDisplay(p.rest), caption, Buttons::Ok);
-                    return false;
-                }
-                host().messageBox(forDisplay(text), caption, Buttons::Ok);
-                return true;
-            }
-            TZiehung z;
-            z.Datum = Datum1;
-            for (int i = 0; i < 8; ++i) {
-                z.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p.numbers[static_cast<std::size_t>(i)]);
-                Zahl[static_cast<std::size_t>(i) + 1] = p.numbers[static_cast<std::size_t>(i)];
-            }
-            Label29.caption = drawLine(z, 3);
-            Label13.caption = "QS: " + std::to_string(z.crossSum());
-            Label35.caption = Label29.caption;
-            // A file error here ends the update with the error box: going on
-            // would leave a gap that no later update fills.
-            DrawFile::append(drawFilePath(), z);
-            aktDatum = z.Datum;
+    auto showDrawLine = [&](const TZiehung& z) {
+        Datum1 = z.Datum;
+        for (int i = 0; i < 8; ++i) Zahl[static_cast<std::size_t>(i) + 1] = z.Zahlen[static_cast<std::size_t>(i)];
+        Label29.caption = drawLine(z, 3);
+        Label13.caption = "QS: " + std::to_string(z.crossSum());
+        Label35.caption = Label29.caption;
+    };
+
+    // Stores the records of one answer together, under the draw file's lock:
+    // later days are appended, a day asked for again is inserted in date
+    // order by the crash-safe rewrite, and a day another program stored
+    // meanwhile is not stored twice. A file error ends the update with the
+    // error box: going on would leave a gap that no later update fills.
+    auto store = [&](const std::vector<TZiehung>& records, bool /*inOrder*/) {
+        if (records.empty()) return;
+        noteDrawWrite(DrawFile::addNew(drawFilePath(), records));
+    };
+
+    std::string base;
+    // Asks for one day and takes its answer; false when the update must end.
+    auto askFor = [&](double day, bool inOrder) {
+        const HttpRequest request =
+            serviceRequest(drawServiceUrl(base, day), ProxyHostEdit.text, ProxyPortEdit.text, true, &Memo2);
+        Button1.enabled = false;
+        setStatus(0, "Loading");
+        const HttpResponse answer = host().httpGet(request);
+        if (!answer.ok) {
+            Button1.enabled = true;
+            remember(day, transferCause(Memo2, answer));
+            throw TransferError(
+                transferFailureText(Memo2, request, answer) + " " +
+                fillIn(messageOr(Memo2, kTextDayNotLoaded, "Die Ziehung vom %1 wurde nicht geladen."),
+                       {formatDdMmYyyy(day)}));
         }
+        setStatus(0, "Received " + std::to_string(answer.body.size()) + " bytes");
+        setStatus(1, "Keine Gewähr für die Richtigkeit der Zahlen!");
+        if (answer.status > 200) {
+            if (answer.status == 500)
+                setStatus(0, formatDdMmYyyy(day) + " noch nicht da!");
+            else
+                setStatus(0, displayText("Failed : " + std::to_string(answer.status) + " " + answer.statusText));
+        }
+        Button1.enabled = true;
+        if (answer.status == 500) {
+            forget(day);
+            return true;
+        }
+        if (answer.status != 200) {
+            remember(day, std::to_string(answer.status));
+            return true;
+        }
+
+        const std::string text = cp1252ToUtf8(answer.body);
+        RichEdit1.items = splitLines(text);
+        const ServiceAnswer a = readServiceAnswer(RichEdit1.items);
+        std::vector<TZiehung> records;
+        for (const auto& numbers : a.draws) {
+            TZiehung z;
+            z.Datum = day;
+            for (std::size_t i = 0; i < 8; ++i) z.Zahlen[i] = static_cast<std::uint8_t>(numbers[i]);
+            showDrawLine(z);
+            records.push_back(z);
+        }
+        if (a.unreadable || a.tooMany) Datum1 = day;
+        store(records, inOrder);
+        if (!records.empty()) aktDatum = day;
+        if (a.ok()) {
+            forget(day);   // a draw, or an empty answer: no draw that day
+            return true;
+        }
+        const bool message = a.unreadable && a.rest.find(kMessageMarker) != std::string::npos;
+        if (!message) remember(day, messageOr(Memo2, kTextUnreadable, "Antwort unlesbar"));
+        if (a.unreadable && (day >= today() || message)) {
+            host().messageBox(displayText(a.rest), caption, Buttons::Ok);
+            return false;
+        }
+        host().messageBox(displayText(text), caption, Buttons::Ok);
         return true;
     };
 
@@ -97,40 +178,47 @@ void MainForm::NumerantClick() {
         const double newest = draws.empty() ? 0 : draws.back().Datum;
         if (newest > 0) setPickerDate(DateTimePicker1, wholeDay(newest));
         setPickerDate(DateTimePicker1, wholeDay(DateTimePicker1.date) + 1);
-        aktDatum = wholeDay(DateTimePicker1.date);
+        const double start = wholeDay(DateTimePicker1.date);
+        aktDatum = start;
+        base = serviceBase(form1["ServerEdit"].text);
 
-        const std::string base = serviceBase(form1["ServerEdit"].text);
-        while (wholeDay(DateTimePicker1.date) <= today() && SpeedButton8.visible) {
+        // First the days an earlier update could not read. Days from the
+        // start on are asked for by the loop below anyway.
+        bool goOn = true;
+        const std::vector<MissedDay> again = missed;
+        for (const MissedDay& m : again) {
+            if (!goOn || !SpeedButton8.visible) break;
+            if (m.day >= start) break;
+            if (hasDay(draws, m.day)) {   // entered or imported meanwhile
+                forget(m.day);
+                continue;
+            }
+            setPickerDate(DateTimePicker1, m.day);
+            goOn = askFor(m.day, true);
+        }
+        setPickerDate(DateTimePicker1, start);
+        aktDatum = start;
+
+        while (goOn && wholeDay(DateTimePicker1.date) <= today() && SpeedButton8.visible) {
             const double day = wholeDay(DateTimePicker1.date);
-            const HttpRequest request =
-                serviceRequest(drawServiceUrl(base, day), ProxyHostEdit.text, ProxyPortEdit.text);
-            Button1.enabled = false;
-            setStatus(0, "Loading");
-            const HttpResponse answer = host().httpGet(request);
-            if (!answer.ok) {
-                Button1.enabled = true;
-                throw TransferError(answer.error.empty() ? "Die Verbindung zum Server ist fehlgeschlagen"
-                                                         : answer.error);
-            }
-            setStatus(0, "Received " + std::to_string(answer.body.size()) + " bytes");
-            setStatus(1, "Keine Gewähr für die Richtigkeit der Zahlen!");
-            if (answer.status > 200) {
-                if (answer.status == 500)
-                    setStatus(0, formatDdMmYyyy(day) + " noch nicht da!");
-                else
-                    setStatus(0, "Failed : " + std::to_string(answer.status) + " " + answer.statusText);
-            }
-            Button1.enabled = true;
-            if (answer.status == 200 && !processAnswer(day, answer.body)) break;
+            if (!askFor(day, false)) break;
             // A day the picker refuses cannot be requested either.
             if (!setPickerDate(DateTimePicker1, day + 1)) break;
         }
+    } catch (const TransferError& e) {
+        // Records stored so far stay. Offline at start-up, the status line
+        // says so and no box stops the start.
+        endSteps(e.what());
+        if (atStartUp) return;
+        throw;
+    } catch (const std::exception& e) {
+        endSteps(e.what());
+        throw;
     } catch (...) {
-        // Records appended so far stay; the error box follows the end steps.
-        endSteps();
+        endSteps("");
         throw;
     }
-    endSteps();
+    endSteps("");
 }
 
 void MainForm::SpeedButton8Click() { form1["SpeedButton8"].visible = false; }

@@ -82,7 +82,7 @@ bool evaluateRow(MainForm& m, SheetRow& row) {
     row.hit->caption = std::to_string(m.Gewinn);
     ++m.Statistik[m.Gewinn][m.Zusatz ? 1 : 0];
     row.hit->fontColour = m.Gewinn >= 3 ? Colour::Red : Colour::Black;
-    if (m.Gewinn >= 3) m.host().playSound(m.Home + m.SoundName);
+    if (m.Gewinn >= 3) m.host().playSound(m.dataPath() + m.SoundName);
     if (m.Zusatz) row.hit->caption += " + J";
     if (m.Super) row.hit->caption += " + S";
     return true;

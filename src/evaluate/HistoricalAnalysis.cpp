@@ -94,6 +94,7 @@ bool weekend(double day) {
 // days later. Every calculation starts from the entered seed, so the same seed
 // repeats the whole report.
 void MainForm::BitBtn9Click() {
+    SheetUndoScope keep(*this, true);
     Control& CheckBox20 = form1["CheckBox20"];
     Control& CheckBox31 = form1["CheckBox31"];
     // No review of the number list may stop the calculations.
@@ -103,6 +104,7 @@ void MainForm::BitBtn9Click() {
     const double start = wholeDay(DateTimePicker1.date);
     SpeedButton5Click();
 
+    lastBackTest = BackTestResult{};
     const std::string preset = std::to_string(random.seed());
     // A cancelled box counts as the preset.
     const std::string answer = host().inputBox(Memo2[30] + " (1-99999999)?", Memo2[31], preset).value_or(preset);
@@ -161,6 +163,7 @@ void MainForm::BitBtn9Click() {
         const std::string path = Home + "Test.txt";
         // For people, in any language: UTF-8 with byte-order mark.
         writeFileAtomically(path, encodeUtf8BomLines(lines));
+        lastBackTest = BackTestResult{table, steps, path};
         host().openDocument(path);
     } catch (...) {
         host().messageBox(Memo2[34], "Quintaro", Buttons::Ok);
@@ -172,6 +175,8 @@ void MainForm::BitBtn9Click() {
 // draws after it. A comparison with `threshold` or more hits asks whether to
 // go on.
 void MainForm::BitBtn19Click() {
+    SheetUndoScope keep(*this, true);
+    lastRepetition = RepetitionResult{};
     SpeedButton5Click();
     bringToFront(TabSheet1);
     double endMark = DateTimePicker1.date + 10;
@@ -181,7 +186,7 @@ void MainForm::BitBtn19Click() {
 
     host().setBusyCursor(true);
     NormalCursorGuard cursor{host()};
-    std::array<std::array<std::int64_t, 7>, 4> H{};
+    RepetitionCounts& H = lastRepetition.H;
     dfb = DateTimePicker1.date;
     const SheetRow row1 = sheetRow(form1, 1);
     auto rowHits = [&] {
@@ -211,6 +216,7 @@ void MainForm::BitBtn19Click() {
                 for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
                 ++H[0][rowHits()];
                 if (Gewinn >= *threshold) {
+                    lastRepetition.questions.push_back({dfb, z.Datum, Gewinn});
                     const std::string text = Memo2[6] + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
                     if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
                 }
@@ -256,6 +262,7 @@ void MainForm::BitBtn19Click() {
     form1["RichEdit1"].items = lines;
     const std::string path = Home + "Test.rtf";
     writeFileAtomically(path, richTextDocument(lines));
+    lastRepetition.report = path;
     host().openDocument(path);
 }
 

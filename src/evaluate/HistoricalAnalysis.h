@@ -13,6 +13,28 @@ namespace quintaro {
 // [0 Saturday/Sunday, 1 any other day].
 using BackTestTable = std::array<std::array<std::array<std::int64_t, 2>, 2>, 7>;
 
+// What the last back-test found, besides its report.
+struct BackTestResult {
+    BackTestTable table{};
+    std::int64_t steps = 0;
+    std::string report;   // the file written; empty when the run failed
+};
+
+// A comparison of the draw-repetition count that reached the threshold: the
+// draw taken as the tip, the earlier draw it was compared with, the hits.
+struct RepetitionQuestion {
+    double date = 0;
+    double compared = 0;
+    int hits = 0;
+};
+// Histograms [0 earlier draws, 1..3 the following draws][hits 0..6].
+using RepetitionCounts = std::array<std::array<std::int64_t, 7>, 4>;
+struct RepetitionResult {
+    RepetitionCounts H{};
+    std::vector<RepetitionQuestion> questions;
+    std::string report;   // the file written; empty when the count was ended or failed
+};
+
 // The report lines: the heading, two lines per hit count 0..5 and one for 6,
 // an empty line and the step count after `stepsLabel`.
 std::vector<std::string> backTestReport(const std::string& heading, const BackTestTable& table,

@@ -29,10 +29,12 @@ struct BusyCursor {
 }  // namespace
 
 void MainForm::SpeedButton4Click() {
+    lastSearch = TipSearchResult{};
     // 1: the threshold; a cancelled box searches for sixes.
     const std::string answer = host().inputBox(Memo2[4], Memo2[5], "6").value_or("6");
     const auto threshold = wholeNumber(answer);
     if (!threshold) throw std::invalid_argument("'" + answer + "' ist kein gültiger Integerwert");
+    lastSearch.threshold = *threshold;
 
     // 2: the whole history at once; the window only decides which dates
     // become Datum1.
@@ -42,6 +44,20 @@ void MainForm::SpeedButton4Click() {
     Gewinn = 0;
     Chart1.begin();
     dfb = wholeDay(DateTimePicker1.date);
+
+    // The draw shown before the search; stopping it goes back there.
+    const double shownDatum = Datum1;
+    const auto shownZahl = Zahl;
+    const std::string shownLine = Label29.caption, shownQs = Label13.caption;
+    auto backToShownDraw = [&] {
+        Datum1 = shownDatum;
+        Zahl = shownZahl;
+        Label29.caption = shownLine;
+        Label35.caption = shownLine;
+        Label13.caption = shownQs;
+        Komplettcheck();
+    };
+    bool found = false;
 
     // 3: every draw in file order, every row in sheet order.
     for (const TZiehung& z : draws) {
@@ -58,14 +74,22 @@ void MainForm::SpeedButton4Click() {
             row.hit->caption = std::to_string(Gewinn);
             if (Zusatz) row.hit->caption += " + J";
             if (Super) row.hit->caption += " + S";
-            row.hit->fontColour = searchRowWins(Gewinn, Zusatz, Super) ? Colour::Red : Colour::Black;
+            const bool wins = searchRowWins(Gewinn, Zusatz, Super);
+            row.hit->fontColour = wins ? Colour::Red : Colour::Black;
             if (Gewinn < *threshold) continue;
+            lastSearch.stops.push_back({z.Datum, r, Gewinn, row.hit->caption, wins});
+            found = true;
             const std::string text = Memo2[6] + ": " + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
-            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
+            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) {
+                backToShownDraw();
+                return;
+            }
         }
     }
     // 4: ten empty bars close a complete search.
     for (int x = 0; x < 10; ++x) Chart1.addBar(x, 0, Colour::Default);
+    lastSearch.complete = true;
+    if (!found) host().messageBox(fillIn(Memo2[115], {std::to_string(*threshold)}), Memo2[117], Buttons::Ok);
 }
 
 }  // namespace quintaro

@@ -172,7 +172,7 @@ std::string lottobayAddress(const std::vector<RowTexts>& rows, int rowCount, con
     std::string s = std::string(kLottobayHost) + kLottobayPath;
     bool first = true;
     for (int r = 1; r <= 12; ++r) {
-        const bool counted = r <= rowCount && r <= static_cast<int>(rows.size()) && !rows[r - 1][0].empty();
+        const bool counted = r <= rowCount && r <= static_cast<int>(rows.size()) && isTipRow(rows[r - 1]);
         for (int k = 0; k < 6; ++k) {
             if (!first) s += "%2C";
             first = false;
@@ -240,18 +240,20 @@ std::vector<RowTexts> sheetRows(Form& form1) {
     return rows;
 }
 
-// Rows first..last that hold anything but digits, as "3, 7"; empty when all
-// are clean.
-std::string unsafeRows(const std::vector<RowTexts>& rows, int first, int last) {
-    std::string list;
-    for (int r = first; r <= last; ++r)
-        if (!isSafeRow(rows[r - 1])) list += (list.empty() ? "" : ", ") + std::to_string(r);
-    return list;
+// The tips among rows 1..last, in sheet order. A row of "0" that a
+// calculation could not fill, an empty or a partly filled row is no tip; the
+// tips close up behind each other, so the counts sent are the tips.
+std::vector<RowTexts> tipRows(const std::vector<RowTexts>& rows, int last) {
+    std::vector<RowTexts> tips;
+    for (int r = 1; r <= last && r <= static_cast<int>(rows.size()); ++r)
+        if (isTipRow(rows[r - 1])) tips.push_back(rows[r - 1]);
+    return tips;
 }
 
-Batch batchOf(const std::vector<RowTexts>& rows, int firstRow) {
+// Six rows from `first` (0-based) on; missing ones stay empty.
+Batch batchOf(const std::vector<RowTexts>& tips, std::size_t first) {
     Batch b;
-    for (int i = 0; i < 6; ++i) b[i] = rows[firstRow - 1 + i];
+    for (std::size_t i = 0; i < 6 && first + i < tips.size(); ++i) b[i] = tips[first + i];
     return b;
 }
 
@@ -275,24 +277,18 @@ void showNotice(MainForm& m, const std::string& body) {
     m.host().openDocument(path);
 }
 
-void tellRowsRefused(MainForm& m, const std::string& list) {
-    m.host().messageBox("Die Reihen " + list +
-                            " enthalten andere Zeichen als Zahlen. Es wurde nichts übertragen.",
-                        "Quintaro", Buttons::Ok);
-}
-
 }  // namespace
 
 void MainForm::WarenkorbClick() {
     const std::vector<RowTexts> rows = sheetRows(form1);
-    const bool secondBatch = isFilledRow(rows[6]);
-    if (const std::string bad = unsafeRows(rows, 1, secondBatch ? 12 : 6); !bad.empty()) {
-        tellRowsRefused(*this, bad);
+    const std::vector<RowTexts> tips = tipRows(rows, kSheetRowCount);
+    if (tips.empty()) {
+        host().messageBox(Memo2[118], "Quintaro", Buttons::Ok);
         return;
     }
+    const bool secondBatch = tips.size() > 6;
     const std::string base = serviceBase(form1["ServerEdit"].text);
-    const HttpResponse answer =
-        askService(*this, base + kBasketServicePath + std::to_string(normalisedRowCount(UpDown8.position)));
+    const HttpResponse answer = askService(*this, base + kBasketServicePath + std::to_string(tips.size()));
     const BasketAnswer basket = interpretBasketAnswer(answer, base);
     if (basket.kind == BasketAnswer::Notice) {
         showNotice(*this, answer.body);
@@ -303,20 +299,20 @@ void MainForm::WarenkorbClick() {
                           "Quintaro", Buttons::Ok);
         return;
     }
-    host().openDocument(basketAddress(basket.address, batchOf(rows, 1)));
+    host().openDocument(basketAddress(basket.address, batchOf(tips, 0)));
     setStatus(1, kBasketStatusText);
     if (!secondBatch) return;
     if (shopPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(shopPauseMs));
     slipOnlineTicket(*this);
-    host().openDocument(basketAddress(basket.address, batchOf(rows, 7)));
+    host().openDocument(basketAddress(basket.address, batchOf(tips, 6)));
     setStatus(1, kBasketStatusText);
 }
 
 void MainForm::SpeedButton17Click() {
-    const std::vector<RowTexts> rows = sheetRows(form1);
-    const int rowCount = normalisedRowCount(UpDown8.position);
-    if (const std::string bad = unsafeRows(rows, 1, rowCount); !bad.empty()) {
-        tellRowsRefused(*this, bad);
+    const std::vector<RowTexts> rows = tipRows(sheetRows(form1), normalisedRowCount(UpDown8.position));
+    const int rowCount = static_cast<int>(rows.size());
+    if (rows.empty()) {
+        host().messageBox(Memo2[118], "Quintaro", Buttons::Ok);
         return;
     }
     Form& d = form5;

@@ -146,7 +146,7 @@ double parseSlipFee(const std::string& text, double fallback) {
 int filledSlipRows(const TipSheetTexts& sheet) {
     int n = 0;
     for (const auto& row : sheet)
-        if (!row[0].empty()) ++n;
+        if (isTipRow(row)) ++n;
     return n;
 }
 
@@ -167,6 +167,8 @@ SlipPageModel buildSlipPage(const SlipPrintInput& in) {
     page.picture = in.showPicture ? in.pictureFile : std::string();
 
     for (int r = 1; r <= kSheetRowCount; ++r) {
+        // Only tips are crossed: a row of "0" or a partly filled row leaves its box empty.
+        if (!isTipRow(in.sheet[static_cast<std::size_t>(r - 1)])) continue;
         for (int k = 1; k <= kRowFields; ++k) {
             const std::string& text = in.sheet[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(k - 1)];
             if (text.empty()) continue;

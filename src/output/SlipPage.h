@@ -90,7 +90,7 @@ std::string formatSlipCost(double amount);
 // `fallback` when it is no number in that format ("0.50" is none).
 double parseSlipFee(const std::string& text, double fallback);
 
-// The number of rows whose first field is not empty.
+// The number of tips on the sheet (rows of six numbers 1..90).
 int filledSlipRows(const TipSheetTexts& sheet);
 
 // The picture file of a layout: "schein.jpg", "schein1.jpg" … "schein12.jpg";

@@ -257,9 +257,16 @@ void MainForm::SpeedButton12Click() {
     const bool bothDays = in.samstag && in.mittwoch;
     if (!builtInSlipLayout(layout)) d.readOwnLayout(bothDays, in.ownGeometry, in.ownMarkers);
     if (in.showPicture) {
-        const std::string path = Home + slipPictureName(layout, form8["Edit14"].text, Home);
+        // A picture in the program folder (the user's own) comes before the
+        // shipped one of the same name in the data folder.
+        const std::string name = slipPictureName(layout, form8["Edit14"].text, Home);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) in.pictureFile = path;
+        for (const std::string& folder : {Home, dataPath()}) {
+            if (std::filesystem::is_regular_file(folder + name, ec)) {
+                in.pictureFile = folder + name;
+                break;
+            }
+        }
     }
     SlipPageModel page = buildSlipPage(in);
     page.paper = d.reportPaper;

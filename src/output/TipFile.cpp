@@ -2,6 +2,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/TextCodec.h"
+#include "tips/Sheet.h"
 
 namespace quintaro {
 
@@ -41,7 +42,7 @@ std::string formatTipFile(const TipSheetTexts& sheet) {
 std::string formatFilledTipRows(const TipSheetTexts& sheet) {
     std::vector<TipRowTexts> filled;
     for (const auto& row : sheet)
-        if (!row[0].empty()) filled.push_back(row);
+        if (isTipRow(row)) filled.push_back(row);
     return formatTipFile(filled);
 }
 

@@ -27,7 +27,7 @@ TipSheetTexts parseTipLines(const std::vector<std::string>& lines);
 std::string formatTipFile(const std::vector<TipRowTexts>& rows);
 // The manual save: all twelve rows, an empty one as ",,,,,".
 std::string formatTipFile(const TipSheetTexts& sheet);
-// The hand-off save: only the filled rows (first field not empty), in order.
+// The hand-off save: only the tips (rows of six numbers 1..90), in order.
 std::string formatFilledTipRows(const TipSheetTexts& sheet);
 
 // Reads a tip file (Windows-1252 unless marked otherwise). Throws FileError.

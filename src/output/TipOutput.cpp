@@ -45,7 +45,7 @@ std::vector<std::string> tipTextLines(const TipSheetTexts& sheet, double datum1,
     lines.push_back("");
     for (std::size_t r = 0; r < sheet.size(); ++r) {
         const TipRowTexts& row = sheet[r];
-        if (row[0].empty()) continue;
+        if (!isTipRow(row)) continue;   // rows of "0", empty or partly filled rows are no tips
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "%2d. ", static_cast<int>(r + 1));
         std::string line = prefix + rowWord + ": ";
@@ -86,6 +86,7 @@ void MainForm::SpeedButton15Click() {
 }
 
 void MainForm::Textladen(const std::string& Dateiname) {
+    SheetUndoScope keep(*this, false);
     SpeedButton11Click();
     // The whole file is read before any field changes, so an unreadable file
     // leaves the cleared sheet as it is.
@@ -116,6 +117,7 @@ bool MainForm::OnlineTippClick() {
         host().messageBox(path + " " + Memo2[55], "Quintaro", Buttons::Ok);
         return false;
     }
+    setStatus(1, fillIn(Memo2[116], {path}));
     return true;
 }
 

@@ -331,6 +331,7 @@ void MainForm::Label28Click() {
         tipStopRequested = true;
         return;
     }
+    SheetUndoScope keep(*this, true);
     TipCalculation(*this).run();
 }
 

@@ -73,6 +73,14 @@ void writeSheetField(MainForm& m, Control& field, const std::string& text) {
     m.Edit1Change(field);
 }
 
+bool isTipRow(const std::array<std::string, kRowFields>& texts) {
+    for (const std::string& t : texts) {
+        auto n = wholeNumber(t);
+        if (!n || *n < 1 || *n > 90) return false;
+    }
+    return true;
+}
+
 int normalisedRowCount(int position) {
     if (position < 2) return 2;
     if (position > 12) return 12;
@@ -98,7 +106,9 @@ void MainForm::Label30Click(Control& sender) {
 }
 
 void MainForm::Loeschendertipp() {
-    if (host().messageBox(Memo2[50], Memo2[51], Buttons::YesNo) == ModalResult::Yes) SpeedButton11Click();
+    if (host().messageBox(Memo2[50], Memo2[51], Buttons::YesNo) != ModalResult::Yes) return;
+    SheetUndoScope keep(*this, false);
+    SpeedButton11Click();
 }
 
 void MainForm::SpeedButton11Click() {
@@ -183,5 +193,65 @@ void MainForm::Edit80Exit() {
 }
 
 void MainForm::UpDown8Click() { Edit80Exit(); }
+
+// ---------------------------------------------------------------------------
+// Undo of the sheet.
+
+MainForm::SheetState MainForm::sheetState() {
+    SheetState s;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        const SheetRow row = sheetRow(form1, r);
+        for (int k = 0; k < kRowFields; ++k) s.fields[(r - 1) * kRowFields + k] = row.fields[k]->text;
+        s.locked[r - 1] = row.locked();
+    }
+    return s;
+}
+
+void MainForm::restoreSheetState(const SheetState& s) {
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        SheetRow row = sheetRow(form1, r);
+        for (int k = 0; k < kRowFields; ++k) {
+            row.fields[k]->text = s.fields[(r - 1) * kRowFields + k];
+            row.fields[k]->colour = Colour::Window;
+        }
+        row.label->fontColour = s.locked[r - 1] ? Colour::Red : Colour::WindowText;
+        row.hit->caption.clear();
+        row.qs->caption.clear();
+    }
+}
+
+namespace {
+void showUndoState(MainForm& m) { m.form1["Rueckgaengig1"].enabled = !m.sheetUndo.empty(); }
+}  // namespace
+
+SheetUndoScope::SheetUndoScope(MainForm& m, bool announce) : m_form(m), m_announce(announce) {
+    if (m_form.sheetUndoDepth++ > 0) return;
+    m_form.sheetUndo.push_back(m_form.sheetState());
+    if (m_form.sheetUndo.size() > kSheetUndoSteps) m_form.sheetUndo.erase(m_form.sheetUndo.begin());
+    showUndoState(m_form);
+}
+
+SheetUndoScope::~SheetUndoScope() {
+    if (--m_form.sheetUndoDepth > 0) return;
+    if (m_form.sheetUndo.empty()) return;
+    if (m_form.sheetUndo.back() == m_form.sheetState()) {
+        m_form.sheetUndo.pop_back();   // nothing to bring back
+    } else if (m_announce && !m_form.Memo2[110].empty()) {
+        const std::string& now = m_form.StatusBar1.panels.size() > 1 ? m_form.StatusBar1.panels[1] : std::string();
+        m_form.setStatus(1, now.empty() ? m_form.Memo2[110] : now + "  " + m_form.Memo2[110]);
+    }
+    showUndoState(m_form);
+}
+
+void MainForm::Rueckgaengig1Click() {
+    // Not while a command is still writing into the sheet.
+    if (sheetUndo.empty() || sheetUndoDepth > 0 || tipRunning || Berechnunglaeuft) return;
+    const SheetState previous = sheetUndo.back();
+    sheetUndo.pop_back();
+    restoreSheetState(previous);
+    showUndoState(*this);
+    Komplettcheck();
+    setStatus(1, Memo2[111]);
+}
 
 }  // namespace quintaro

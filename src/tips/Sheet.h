@@ -74,4 +74,26 @@ void writeSheetField(MainForm& m, Control& field, const std::string& text);
 // The row count of the generator and the shops: UpDown8 kept to 2..12, even.
 int normalisedRowCount(int position);
 
+// Whether a row is a tip: six numbers 1..90. Rows of "0" that a calculation
+// could not fill, empty and partly filled rows are not, and no output takes
+// them as tips.
+bool isTipRow(const std::array<std::string, kRowFields>& texts);
+
+// Keeps the sheet for Ctrl+Z while a command that replaces rows runs. Nested
+// commands (the back-test runs the calculation) keep it once, and a command
+// that changed nothing leaves no step to undo. With `announce`, the status
+// line then says that Ctrl+Z brings the previous tips back.
+class SheetUndoScope {
+public:
+    SheetUndoScope(MainForm& m, bool announce);
+    ~SheetUndoScope();
+    SheetUndoScope(const SheetUndoScope&) = delete;
+    SheetUndoScope& operator=(const SheetUndoScope&) = delete;
+
+private:
+    MainForm& m_form;
+    bool m_announce;
+};
+inline constexpr std::size_t kSheetUndoSteps = 20;
+
 }  // namespace quintaro

@@ -24,6 +24,8 @@ void registerTipsHandlers(MainForm& f) {
         f.bind("Form1", pickButtonName(r), Event::Click, [pick](MainForm& m, Control&) { (m.*pick)(); });
     }
     f.bind("Form1", "SpeedButton11", Event::Click, [](MainForm& m, Control&) { m.Loeschendertipp(); });
+    f.bind("Form1", "Rueckgaengig1", Event::Click, [](MainForm& m, Control&) { m.Rueckgaengig1Click(); });
+    f.form1["Rueckgaengig1"].enabled = false;   // until a command replaced the rows
     f.bind("Form1", "Edit80", Event::Change, [](MainForm& m, Control&) { m.Edit80Change(); });
     f.bind("Form1", "Edit80", Event::Exit, [](MainForm& m, Control&) { m.Edit80Exit(); });
     // The spinner reports its steps as changes (after updating Edit80).

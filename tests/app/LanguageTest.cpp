@@ -105,7 +105,8 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
     ASSERT_GT(groups, 300u);
     EXPECT_EQ(base, baseFileLines(m.languageWindows()));
     const std::set<int> used{0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 24, 25, 26,
-                             28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59};
+                             28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59,
+                             110, 111, 112, 113, 114, 115, 116, 117, 118};
     for (const auto& lang : kLanguages) {
         SCOPED_TRACE(lang.code);
         const std::string tr = land + "bezeich.txt." + lang.code;

@@ -2,6 +2,7 @@
 // each value's type kept.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <bit>
@@ -14,6 +15,7 @@
 #include "app/AtomicFile.h"
 #include "app/Registry.h"
 #include "app/TextCodec.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace quintaro {
@@ -240,14 +242,15 @@ TEST(Registry, TruncatedFileNeverMisreadsAValue) {
     }
 }
 
-// Files that once read back other than written: a text with a NUL inside
-// its quotes (written as hex(1), read back cut at the NUL) and a key "[\\]"
-// (written as "[]", which names no key).
+// Files that once read back other than written.
 TEST(Registry, WhatIsWrittenReadsBackTheSame) {
     const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {head + std::string("\"Losnummer\"=\"47\0\0`0\"\r\n", 22), "47"},
         {head + "\"Losnummer\"=\"47\"\r\n[\\]\r\n\"Verirrt\"=dword:00000001\r\n", "47"},
+        // A broken sequence in a file marked as UTF-8: written as it stood, it
+        // made the next start read the whole file as Windows-1252.
+        {"\xEF\xBB\xBF" + head + "\"Losnummer\"=\"4\xFE\xC3\xBC\"\r\n", "4\xEF\xBF\xBD\xC3\xBC"},
     };
     for (const auto& [file, text] : cases) {
         const Registry reg = Registry::parse(file);
@@ -328,21 +331,19 @@ TEST(Registry, SaveIsOwnerOnlyAndAtomic) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("Sprache").value, 3);
 
-    // A leftover temporary file of another mode does not pass its mode on.
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    writeFileAtomically(tmp, "alt", tmp + "x", 0644);
+    // A store of a wider mode (written by hand) becomes owner-only again.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     reg.key(kQuintaroKey).writeInt("Sprache", 4);
     ASSERT_NO_THROW(reg.save(path));
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(std::filesystem::exists(tmp));
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("Sprache").value, 4);
 
     // A save that cannot complete leaves the old file as it was: here the
-    // temporary file's place is taken by a folder.
+    // file size limit stops the write of the temporary file.
     const std::string before = readWholeFile(path);
-    std::filesystem::create_directory(tmp);
     reg.key(kQuintaroKey).writeInt("Sprache", 5);
+    test::FileSizeLimit limit(8);
     EXPECT_THROW(reg.save(path), FileError);
     EXPECT_EQ(readWholeFile(path), before);
 }

@@ -17,6 +17,7 @@
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "app/WebAddresses.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -72,7 +73,8 @@ std::map<std::string, std::string> persisted(MainForm& m) {
         p["UpDown" + s(n)] = s(ud.position) + "/" + f1[ud.associate].text;
     }
     for (int n : sheet()) p["Edit" + s(n)] = f1["Edit" + s(n)].text;
-    for (const char* n : {"Edit81", "Edit82", "URLEdit", "ProxyHostEdit", "ProxyPortEdit"}) p[n] = f1[n].text;
+    for (const char* n : {"Edit81", "Edit82", "URLEdit", "ProxyHostEdit", "ProxyPortEdit", "ServerEdit"})
+        p[n] = f1[n].text;
     p["DateTimePicker2"] = formatIso(m.DateTimePicker2.date);
     for (int n = 1; n <= 23; ++n) p["F8.Edit" + s(n)] = m.form8["Edit" + s(n)].text;
     p["F8.RadioGroup1"] = s(m.form8["RadioGroup1"].itemIndex);
@@ -116,6 +118,7 @@ void changeEverything(MainForm& m) {
     f1["URLEdit"].text = "http://example.invalid/";
     f1["ProxyHostEdit"].text = "proxy.local";
     f1["ProxyPortEdit"].text = "3128";
+    f1["ServerEdit"].text = "http://127.0.0.1:8080";
     m.DateTimePicker2.date = encodeDate(2024, 2, 29);
     for (int n = 1; n <= 23; ++n) m.form8["Edit" + s(n)].text = "F8-" + s(n) + " \"ä\\";
     m.form8["RadioGroup1"].itemIndex = 1;
@@ -196,7 +199,7 @@ TEST(Settings, WritesEveryValueInOrderWithItsType) {
     for (int n = 1; n <= 20; ++n) order.push_back("UpDown" + s(n));
     for (int n : sheet()) order.push_back("Edit" + s(n));
     for (const char* n : {"ZWEIPREIS", "EINPREIS", "Browser", "URLEdit", "ProxyHostEdit", "ProxyPortEdit",
-                          "DateTimePicker2", "Land", "Spiel77Ja", "Super6Ja", "GlueckJa"})
+                          "ServerEdit", "DateTimePicker2", "Land", "Spiel77Ja", "Super6Ja", "GlueckJa"})
         order.push_back(n);
     for (int n = 1; n <= 23; ++n) order.push_back("Edit" + s(n) + "F8");
     for (const char* n : {"RadioF8", "DruckSchrift", "DruckFontColor", "DruckFontSize", "DruckFontName",
@@ -441,6 +444,30 @@ TEST(Settings, GuardsOfTheSingleGroups) {
             EXPECT_EQ(m->form1["URLEdit"].text, "http://example.invalid/");
         }
     }
+    {   // The draw server's address is read in the group of the proxy: a wrong
+        // type before it ends the group and the field keeps its default; a
+        // wrong type of its own changes nothing else.
+        const std::string design = MainForm(host).form1["ServerEdit"].text;
+        {
+            Registry reg;
+            RegKey& k = reg.key(kQuintaroKey);
+            k.writeString("ProxyHostEdit", "proxy.local");
+            k.writeInt("ProxyPortEdit", 3128);
+            k.writeString("ServerEdit", "http://127.0.0.1:8080");
+            auto m = readInto(host, reg);
+            EXPECT_EQ(m->form1["ProxyHostEdit"].text, "proxy.local");
+            EXPECT_EQ(m->form1["ServerEdit"].text, design);
+        }
+        {
+            Registry reg;
+            RegKey& k = reg.key(kQuintaroKey);
+            k.writeString("ProxyPortEdit", "3128");
+            k.writeInt("ServerEdit", 1);
+            auto m = readInto(host, reg);
+            EXPECT_EQ(m->form1["ProxyPortEdit"].text, "3128");
+            EXPECT_EQ(m->form1["ServerEdit"].text, design);
+        }
+    }
     {   // Values that no control can take keep the design values.
         Registry reg;
         RegKey& k = reg.key(kQuintaroKey);
@@ -550,9 +577,11 @@ TEST(Settings, DamagedStoreNeverBlocksTheStart) {
     ASSERT_NO_THROW(m.FormClose());
     EXPECT_EQ(Registry::load(path).findKey(kQuintaroKey)->readInt("UpDown7").value, 33);
     const std::string before = readWholeFile(path);
-    std::filesystem::create_directory(path + ".tmp" + std::to_string(::getpid()));
     m.UpDown7.position = 44;
-    ASSERT_NO_THROW(m.FormClose());
+    {
+        test::FileSizeLimit limit(16);
+        ASSERT_NO_THROW(m.FormClose());
+    }
     EXPECT_EQ(readWholeFile(path), before);
 }
 

@@ -54,7 +54,7 @@ TEST(Startup, ExistingDrawFileIsNeverReplacedByTheStarter) {
     TZiehung z;
     z.Datum = encodeDate(2001, 1, 3);
     z.Zahlen = {1, 2, 3, 4, 5, 6, 7, 0};
-    DrawFile::rewrite(dir.file("quintaro.dat"), {z}, dir.file("t~"));
+    DrawFile::rewrite(dir.file("quintaro.dat"), {z});
     test::ScriptedHost host;
     MainForm m(host);
     m.FormShow(options(dir));

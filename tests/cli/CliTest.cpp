@@ -1,7 +1,5 @@
-// quintaro-cli run as a program: each test gives it a program folder of its
-// own (draw file, land/, settings store) and checks exit code, stdout and
-// stderr, and what it left in the files. JSON is checked with Python's own
-// parser, which also answers the questions about its content.
+// quintaro-cli run as a program: draws, import, export, update, stats,
+// settings, sheet, check and generate.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,120 +20,14 @@
 #include "app/AtomicFile.h"
 #include "app/MessageTable.h"
 #include "app/TextCodec.h"
-#include "draws/Dates.h"
-#include "draws/DrawCsv.h"
-#include "draws/DrawFile.h"
+#include "cli/CliRun.h"
 #include "stats/Statistics.h"
 #include "support/LoopbackHttp.h"
-#include "support/TempDir.h"
-
-extern char** environ;
 
 namespace quintaro {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-    int rc = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-double today() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-std::vector<TZiehung> shippedHistory() {
-    CsvDraws c = parseDrawCsv(readWholeFile(QUINTARO_DATA_DIR "/draws-6of90.csv"));
-    EXPECT_TRUE(c.errors.empty());
-    return c.draws;
-}
-
-TZiehung draw(double day, std::array<int, 8> n) {
-    TZiehung z;
-    z.Datum = day;
-    for (int i = 0; i < 8; ++i) z.Zahlen[i] = static_cast<std::uint8_t>(n[i]);
-    return z;
-}
-
-class Cli : public ::testing::Test {
-protected:
-    test::TempDir dir;
-    std::string home = dir.str() + "home";
-    std::string reg = dir.file("settings.reg");
-
-    void SetUp() override {
-        fs::create_directories(home);
-        fs::copy(QUINTARO_BUILD_DIR "/land", home + "/land", fs::copy_options::recursive);
-    }
-
-    std::string dat() const { return home + "/quintaro.dat"; }
-    void setHistory(const std::vector<TZiehung>& draws) { spit(dat(), DrawFile::serialize(draws)); }
-
-    // Runs quintaro-cli with --home and --registry of this test (unless the
-    // arguments already name them); no shell in between.
-    Result run(std::vector<std::string> args, bool withHome = true) {
-        if (withHome) {
-            args.insert(args.end(), {"--home", home, "--registry", reg});
-        }
-        const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> argv{QUINTARO_CLI};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        // The environment without QUINTARO_SERVER: each test names its server.
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("QUINTARO_SERVER=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> cenv;
-        for (auto& e : env) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-        pid_t pid = 0;
-        Result r;
-        if (posix_spawn(&pid, QUINTARO_CLI, &fa, nullptr, cargv.data(), cenv.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(outPath);
-        r.err = slurp(errPath);
-        return r;
-    }
-
-    // Evaluates a Python expression over the JSON document `d`; fails the
-    // test when the text is no JSON document.
-    std::string py(const std::string& json, const std::string& expr) {
-        const std::string doc = dir.file("doc.json"), script = dir.file("q.py"), out = dir.file("q.out");
-        spit(doc, json);
-        spit(script, "import json, sys\nd = json.load(open(sys.argv[1], encoding='utf-8'))\nr = " + expr +
-                         "\nprint(r if isinstance(r, str) else json.dumps(r, separators=(',', ':')), end='')\n");
-        const std::string cmd = "python3 " + script + " " + doc + " > " + out + " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_EQ(rc, 0) << "not a JSON document or bad expression: " << slurp(out) << "\n" << json;
-        return slurp(out);
-    }
-};
+using namespace clitest;
 
 // ---------------------------------------------------------------------------
 
@@ -570,6 +463,70 @@ TEST_F(CliUpdate, MessageLinesAndFailures) {
     EXPECT_EQ(run({"update", "--timeout", "0"}).rc, 2);
 }
 
+TEST_F(CliUpdate, DripFedAnswerEndsAtTheWholeRequestLimit) {
+    // One byte every two seconds never lets the three-second silence limit
+    // fire; the limit for the whole request (--timeout sets both) ends it.
+    const double t = today();
+    setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
+    auto server = serve({draw(t - 1, {10, 20, 30, 40, 50, 60, 70, 80})}, {"--drip-ms", "2000"});
+    const auto started = std::chrono::steady_clock::now();
+    Result r = run({"update", "--server", server->base(), "--timeout", "3", "--json"});
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() / 1000.0;
+    EXPECT_EQ(r.rc, 1) << r.err;
+    // Without the whole limit the ~30-byte answer alone would take a minute.
+    EXPECT_LT(seconds, 40.0);
+    EXPECT_EQ(py(r.out, "[d['added'], [u['date'] for u in d['unread']]]"), "[0,[\"" + formatIso(t - 1) + "\"]]");
+    EXPECT_EQ(py(r.out, "d['unread'][0]['cause']"), "Zeitüberschreitung");
+    EXPECT_EQ(py(r.out, "d['error']"), "Der Server " + server->base().substr(7) +
+                                           " ist nicht erreichbar (Zeitüberschreitung). Die Ziehung vom " +
+                                           formatDdMmYyyy(t - 1) + " wurde nicht geladen.");
+    EXPECT_EQ(DrawFile::read(dat()).draws.size(), 1u);
+}
+
+TEST_F(CliUpdate, DaysNotReadAreKeptInTheStoreAndAskedForAgain) {
+    const double t = today();
+    setHistory({draw(t - 4, {1, 2, 3, 4, 5, 6, 7, 8})});
+    const std::vector<TZiehung> known{draw(t - 3, {10, 20, 30, 40, 50, 60, 70, 80}),
+                                      draw(t - 2, {11, 21, 31, 41, 51, 61, 71, 81}),
+                                      draw(t - 1, {12, 22, 32, 42, 52, 62, 72, 82})};
+    {
+        auto server = serve(known, {"--day-status", formatYyyymmdd(t - 3) + "=404"});
+        Result r = run({"update", "--server", server->base()});
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_NE(r.out.find("2 draws added"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("nicht gelesen: " + formatDdMmYyyy(t - 3) + " (404)"), std::string::npos) << r.out;
+        EXPECT_NE(slurp(reg).find("\"Nachholen\"=\"" + formatYyyymmdd(t - 3) + " 404\""), std::string::npos)
+            << slurp(reg);
+    }
+    auto server = serve(known);
+    Result r = run({"update", "--server", server->base(), "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    // Inserted in date order, not appended after the newest.
+    EXPECT_EQ(py(r.out, "[d['added'], [x['date'] for x in d['draws']], d['unread']]"),
+              "[1,[\"" + formatIso(t - 3) + "\"],[]]");
+    const auto after = DrawFile::read(dat()).draws;
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[1], known[0]);
+    EXPECT_EQ(slurp(reg).find("Nachholen"), std::string::npos);
+}
+
+TEST_F(CliUpdate, ServerTextReachesTheTerminalWithoutControlCharacters) {
+    const double t = today();
+    setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
+    std::string body = "\x1b]0;pwned\x07\x1b[2J 7,1,2,3\r\n";
+    body += std::string(40000, 'x');
+    spit(dir.file("bad.txt"), body);
+    auto server = serve({}, {"--day", formatYyyymmdd(t - 1) + "=" + dir.file("bad.txt")});
+    Result r = run({"update", "--server", server->base()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+    EXPECT_NE(r.err.find("?]0;pwned??[2J 7,1,2,3"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_LE(r.err.size(), 16u * 1024 + 1);   // one message box of at most 16 KiB and its line break
+    EXPECT_NE(r.err.find("(" + std::to_string(body.size()) + " Bytes)"), std::string::npos);
+}
+
 TEST_F(CliUpdate, GoesThroughTheProxy) {
     const double t = today();
     setHistory({draw(t - 2, {1, 2, 3, 4, 5, 6, 7, 8})});
@@ -586,6 +543,70 @@ TEST_F(CliUpdate, GoesThroughTheProxy) {
               0u)
         << heads[0];
     EXPECT_NE(heads[0].find("User-Agent: Mozilla/3.0 (compatible; Indy Library)"), std::string::npos) << heads[0];
+}
+
+}  // namespace
+}  // namespace quintaro
+
+namespace quintaro {
+namespace {
+
+TEST_F(Cli, VerifyNamesEachProblemAndRepairKeepsTheGoodRecords) {
+    const double t = today();
+    const std::vector<TZiehung> stored{
+        draw(t - 30, {1, 2, 3, 4, 5, 6, 7, 8}),  draw(t - 20, {1, 2, 3, 4, 5, 91, 7, 8}),
+        draw(t - 10, {4, 2, 3, 4, 5, 6, 7, 8}),  draw(t + 400, {1, 2, 3, 4, 5, 6, 7, 8}),
+        draw(t - 35, {9, 2, 3, 4, 5, 6, 7, 8}),  draw(t - 5, {10, 2, 3, 4, 5, 6, 7, 8}),
+        draw(t - 5, {10, 2, 3, 4, 5, 6, 7, 8}),
+    };
+    const std::string damaged = DrawFile::serialize(stored) + "xyz";
+    spit(dat(), damaged);
+
+    // Read-only commands go on and say that the file is damaged.
+    Result d = run({"draws"});
+    EXPECT_EQ(d.rc, 0) << d.err;
+    EXPECT_NE(d.err.find("quintaro.dat"), std::string::npos) << d.err;
+
+    Result v = run({"verify", "--json"});
+    EXPECT_EQ(v.rc, 1) << v.err;
+    EXPECT_EQ(py(v.out, "d['records']"), "7");
+    EXPECT_EQ(py(v.out, "[[p['index'], p['problem']] for p in d['problems']]"),
+              "[[1,\"number out of range\"],[2,\"repeated main number\"],[3,\"future date\"],[4,\"unsorted\"],"
+              "[6,\"duplicate date\"],[7,\"partial tail\"]]");
+    EXPECT_EQ(py(v.out, "[p['date'] for p in d['problems']][3]"), formatIso(t - 35));
+    EXPECT_EQ(py(v.out, "d['problems'][-1]['date']"), "null");
+    EXPECT_EQ(readWholeFile(dat()), damaged);   // only looked at
+
+    Result r = run({"verify", "--repair"});
+    EXPECT_EQ(r.rc, 1) << r.err;
+    EXPECT_NE(r.out.find("repaired: 3 records kept"), std::string::npos) << r.out;
+    EXPECT_EQ(DrawFile::read(dat()).draws, (std::vector<TZiehung>{stored[4], stored[0], stored[5]}));
+    int backups = 0;
+    for (const auto& e : fs::directory_iterator(home)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("quintaro.dat.20", 0) == 0) {
+            ++backups;
+            EXPECT_EQ(readWholeFile(e.path().string()), damaged);
+        }
+    }
+    EXPECT_EQ(backups, 1);
+
+    Result ok = run({"verify"});
+    EXPECT_EQ(ok.rc, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("3 records, sound"), std::string::npos) << ok.out;
+}
+
+TEST_F(Cli, ImportRefusesDrawsDatedAfterToday) {
+    const auto all = shippedHistory();
+    setHistory(all);
+    const std::string before = readWholeFile(dat());
+    const std::string csv = dir.file("future.csv");
+    spit(csv, "2026-05-26,1,2,3,4,5,6,7,8\n" + formatIso(today() + 1) + ",1,2,3,4,5,6,7,8\n2099-01-01,1,2,3,4,5,6,7,8\n");
+    Result r = run({"import", csv});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find(csv + ":2: the date " + formatIso(today() + 1) + " is after today"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(csv + ":3: the date 2099-01-01 is after today"), std::string::npos) << r.err;
+    EXPECT_EQ(readWholeFile(dat()), before);
 }
 
 }  // namespace

@@ -61,34 +61,6 @@ TEST(DrawFile, ReadsEveryTruncatedPrefixWithoutCrash) {
     }
 }
 
-TEST(DrawFile, AppendRefusesADamagedFileAndRewriteKeepsItsBytes) {
-    test::TempDir dir;
-    const std::string path = dir.file("quintaro.dat");
-    DrawFile::createIfMissing(path);
-    DrawFile::append(path, draw(35767, {1, 2, 3, 4, 5, 6, 7, 8}));
-    DrawFile::append(path, draw(35770, {1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(DrawFile::read(path).draws.size(), 2u);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << "xyz";
-    }
-    EXPECT_THROW(DrawFile::append(path, draw(35774, {1, 2, 3, 4, 5, 6, 7, 8})), FileError);
-    EXPECT_EQ(readWholeFile(path).size(), 51u);   // nothing overwritten
-    DrawFile::rewrite(path, DrawFile::read(path).draws, path + "~");
-    EXPECT_EQ(readWholeFile(path).size(), 48u);
-    EXPECT_EQ(readWholeFile(path + ".damaged").size(), 51u);
-    EXPECT_FALSE(fileExists(path + "~"));
-}
-
-TEST(DrawFile, FailedRenameLeavesTheOriginalWhole) {
-    test::TempDir dir;
-    const std::string path = dir.file("quintaro.dat");
-    DrawFile::rewrite(path, {draw(35767, {1, 2, 3, 4, 5, 6, 7, 8})}, path + "~");
-    // A temporary path in a folder that does not exist: nothing can be written.
-    EXPECT_THROW(DrawFile::rewrite(path, {}, dir.file("missing/x~")), FileError);
-    EXPECT_EQ(DrawFile::read(path).draws.size(), 1u);
-}
-
 TEST(DrawCsv, ShippedHistoryParsesCompletely) {
     auto csv = parseDrawCsv(readWholeFile(QUINTARO_DATA_DIR "/draws-6of90.csv"));
     EXPECT_TRUE(csv.errors.empty());

@@ -13,7 +13,9 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/TextCodec.h"
 #include "draws/DrawFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Draws.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -50,7 +52,7 @@ struct Maint {
 
     explicit Maint(const std::vector<TZiehung>& stored) {
         m.Home = dir.str();
-        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), stored);
         m.sortieren = true;
     }
     std::vector<TZiehung> file() { return DrawFile::read(m.drawFilePath()).draws; }
@@ -123,9 +125,11 @@ TEST(DrawEntry, ReplacesInsertsAndAppendsInDateOrder) {
         EXPECT_EQ(t.file(), c.expected) << c.what;
         EXPECT_FALSE(fileExists(t.m.drawFilePath() + "~")) << c.what;
         EXPECT_TRUE(t.host.errors.empty()) << c.what;
-        // Afterwards the located draw (the picker's, 23 May) is current again.
-        EXPECT_EQ(t.m.Datum1, may(23)) << c.what;
-        EXPECT_EQ(t.m.aktDatum, may(23)) << c.what;
+        // Afterwards the entered draw is the one shown (the picker shows no
+        // day before its first one: there the located draw stays).
+        const double shown = c.date >= t.m.DateTimePicker1.minDate ? c.date : may(23);
+        EXPECT_EQ(t.m.Datum1, shown) << c.what;
+        EXPECT_EQ(t.m.aktDatum, shown) << c.what;
     }
 }
 
@@ -208,14 +212,68 @@ TEST(DrawDeletion, RemovesEveryRecordOfTheShownDateAndKeepsOldWednesdays) {
     EXPECT_TRUE(t.host.errors.empty());
 }
 
-TEST(DrawRewrite, AnUncreatableTemporaryFileLeavesTheDrawFileWhole) {
+TEST(DrawDeletion, AsksFirstNamingTheDrawAndNoKeepsIt) {
+    Maint t({k19, k21, k23});
+    t.m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt.de"));
+    t.show(may(21));
+    t.host.messageAnswers.push_back(ModalResult::No);
+    t.m.dispatch("Form1", "BitBtn6", Event::Click);
+    EXPECT_EQ(t.file(), (std::vector<TZiehung>{k19, k21, k23}));
+    EXPECT_EQ(t.m.Datum1, may(21));
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0], "Soll die Ziehung Do 21.05.26 11 12 13 14 15 16 J:17 S:18 gelöscht werden?");
+    EXPECT_EQ(t.host.buttons[0], Buttons::YesNoDefaultNo);
+    // Yes deletes.
+    t.m.dispatch("Form1", "BitBtn6", Event::Click);
+    EXPECT_EQ(t.file(), (std::vector<TZiehung>{k19, k23}));
+}
+
+TEST(DrawEntry, RepeatedMainNumbersAreRefusedNamingTheFieldsUntilMended) {
+    Maint t({k19, k21, k23});
+    t.m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt.de"));
+    t.show(may(23));
+    int shown = 0;
+    t.host.modal["Form3"] = [&] {
+        ++shown;
+        t.m.form3["DateTimePicker1"].date = may(20);
+        const std::array<const char*, 8> first{"5", "9", "12", "9", "40", "41", "7", "0"};
+        const std::array<const char*, 8> mended{"5", "9", "12", "10", "40", "41", "7", "0"};
+        for (int i = 0; i < 8; ++i) t.m.form3["Edit" + std::to_string(i + 1)].text = (shown == 1 ? first : mended)[i];
+        return ModalResult::Ok;
+    };
+    t.m.dispatch("Form1", "BitBtn8", Event::Click);
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(t.host.messages.size(), 1u);
+    EXPECT_EQ(t.host.messages[0],
+              "Die Zahl 9 steht in Feld 2 und in Feld 4. Jede Hauptzahl darf nur einmal vorkommen.");
+    const TZiehung stored = draw(may(20), {5, 9, 10, 12, 40, 41, 7, 0});
+    EXPECT_EQ(t.file(), (std::vector<TZiehung>{k19, stored, k21, k23}));
+    EXPECT_EQ(t.m.Datum1, may(20));   // the entered draw is shown
+
+    // Leaving the dialog without OK after a refusal stores nothing.
+    Maint u({k19, k21, k23});
+    u.show(may(23));
+    int asked = 0;
+    u.host.modal["Form3"] = [&] {
+        for (int i = 1; i <= 6; ++i) u.m.form3["Edit" + std::to_string(i)].text = "3";
+        return ++asked == 1 ? ModalResult::Ok : ModalResult::Cancel;
+    };
+    u.m.dispatch("Form1", "BitBtn8", Event::Click);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(u.file(), (std::vector<TZiehung>{k19, k21, k23}));
+}
+
+TEST(DrawRewrite, AFailedWriteOfTheTemporaryFileLeavesTheDrawFileWhole) {
     Maint t({k19, k21, k23});
     const std::string before = t.bytes();
-    std::filesystem::create_directory(t.m.Home + "Zahlen.da~");
-    std::filesystem::create_directory(t.m.drawFilePath() + "~");
     t.show(may(21));
-    t.m.dispatch("Form1", "BitBtn6", Event::Click);
-    t.enter(draw(may(20), {1, 2, 3, 4, 5, 6, 7, 8}));
+    {
+        test::FileSizeLimit limit(30);   // room for one record only
+        t.m.dispatch("Form1", "BitBtn6", Event::Click);
+        t.enter(draw(may(20), {1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+    for (const auto& e : std::filesystem::directory_iterator(t.m.Home))
+        EXPECT_FALSE(isOwnTemporaryName(e.path().filename().string())) << e.path();
     EXPECT_EQ(t.host.errors.size(), 2u);
     EXPECT_FALSE(t.host.busy);
     EXPECT_EQ(t.bytes(), before);

@@ -25,7 +25,7 @@ struct Fixture {
             ++n;
             draws.push_back(z);
         }
-        DrawFile::rewrite(m.drawFilePath(), draws, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), draws);
         m.sortieren = true;
     }
 };

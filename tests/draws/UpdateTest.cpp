@@ -8,10 +8,12 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/TextCodec.h"
 #include "app/WebAddresses.h"
 #include "app/WebServices.h"
 #include "draws/DrawFile.h"
 #include "draws/DrawService.h"
+#include "draws/MissedDays.h"
 #include "support/Draws.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScriptedHost.h"
@@ -52,7 +54,7 @@ struct Update {
     explicit Update(const std::vector<TZiehung>& stored) {
         ::unsetenv("QUINTARO_SERVER");
         m.Home = dir.str();
-        DrawFile::rewrite(m.drawFilePath(), stored, m.drawFilePath() + "~");
+        DrawFile::rewrite(m.drawFilePath(), stored);
         m.sortieren = true;
         MainForm::setPickerDate(m.DateTimePicker1, m.today());   // as the start-up leaves it
         host.http = [this](const HttpRequest& r) {
@@ -219,7 +221,8 @@ TEST(DrawUpdate, StatusOfADayWithoutDraw) {
         std::string panel0;
     } cases[] = {
         {{"--day-status", "20260524=500"}, "24.05.2026 noch nicht da!"},
-        {{"--day-status", "20260524=404"}, "Failed : 404 Not Found"},
+        // A failed day is named at the end instead of the last status.
+        {{"--day-status", "20260524=404"}, "nicht gelesen: 24.05.2026 (404)"},
         {{"--day", "20260524=empty.txt"}, "Received 0 bytes"},
     };
     for (const auto& c : cases) {
@@ -322,7 +325,11 @@ TEST(DrawUpdate, SilentServerTimesOutAndKeepsWhatArrived) {
     u.run();
     EXPECT_EQ(u.requestedDays(), (Days{"20260522", "20260523"}));
     ASSERT_EQ(u.host.errors.size(), 1u);
-    EXPECT_EQ(u.host.errors[0], "Read timed out.");
+    EXPECT_EQ(u.host.errors[0], "Der Server " + server->base().substr(7) +
+                                    " ist nicht erreichbar (Zeitüberschreitung). Die Ziehung vom 23.05.2026 "
+                                    "wurde nicht geladen.");
+    // The status line says the same; it never stays on "Loading".
+    EXPECT_EQ(u.m.StatusBar1.panels[0], u.host.errors[0] + " nicht gelesen: 23.05.2026 (Zeitüberschreitung)");
     auto f = u.file();
     ASSERT_EQ(f.size(), before + 1);
     EXPECT_EQ(f.back().Datum, may(22));
@@ -351,14 +358,17 @@ TEST(DrawUpdate, ThroughAForwardingProxy) {
 TEST(DrawUpdate, TransferFailuresEndWithTheErrorBox) {
     int closedPort = 0;
     ::close(test::listenLoopback(closedPort));   // nothing listens there any more
+    const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
+    const std::string day = " Die Ziehung vom 22.05.2026 wurde nicht geladen.";
     struct Case {
         std::string proxyHost, proxyPort, server;
         std::size_t requests;
-        std::string error;   // empty: any text
+        std::string error;
     } cases[] = {
-        {"", "80", "http://127.0.0.1:" + std::to_string(closedPort), 1, ""},             // refused
-        {"127.0.0.1", std::to_string(closedPort), "", 1, ""},                             // proxy refused
-        {"", "8o8o", "", 0, "'8o8o' ist kein gültiger Integerwert"},                     // port no number
+        {"", "80", "http://" + closed, 1, "Der Server " + closed + " ist nicht erreichbar (Verbindung abgelehnt)." + day},
+        {"127.0.0.1", std::to_string(closedPort), "", 1,
+         "Der Server " + closed + " (Proxy) ist nicht erreichbar (Verbindung abgelehnt)." + day},
+        {"", "8o8o", "", 0, "Proxy-Port: '8o8o' ist keine Zahl"},
     };
     for (const auto& c : cases) {
         Update u(storedUpTo(21));
@@ -370,10 +380,8 @@ TEST(DrawUpdate, TransferFailuresEndWithTheErrorBox) {
         u.run();
         EXPECT_EQ(u.requests.size(), c.requests);
         ASSERT_EQ(u.host.errors.size(), 1u);
-        if (!c.error.empty()) {
-            EXPECT_EQ(u.host.errors[0], c.error);
-        }
-        EXPECT_FALSE(u.host.errors[0].empty());
+        EXPECT_EQ(u.host.errors[0], c.error);
+        EXPECT_EQ(u.m.StatusBar1.panels[0].rfind(c.error, 0), 0u) << u.m.StatusBar1.panels[0];
         EXPECT_EQ(u.file(), before);
         u.expectIdle();
     }
@@ -407,14 +415,163 @@ TEST(DrawUpdate, MegabytesOfGarbageDoNotCrash) {
     u.expectIdle();
 }
 
-TEST(DrawUpdate, DamagedDrawFileEndsTheUpdateWithoutAGap) {
+TEST(DrawUpdate, APartialRecordAtTheEndIsCutOffByTheNextAppend) {
     Update u(storedUpTo(21));
     auto server = u.serve();
     std::ofstream(u.m.drawFilePath(), std::ios::binary | std::ios::app) << "12345";
     const std::string before = readWholeFile(u.m.drawFilePath());
     u.run();
-    EXPECT_EQ(u.requestedDays(), Days{"20260522"});   // no later day is stored past a missing one
+    EXPECT_TRUE(u.host.errors.empty());
+    EXPECT_EQ(readWholeFile(u.m.drawFilePath() + ".damaged"), before);
+    const std::string after = readWholeFile(u.m.drawFilePath());
+    EXPECT_EQ(after.size() % 24, 0u);
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, before.size() - 5), before.substr(0, before.size() - 5));
+    u.expectIdle();
+}
+
+// ---------------------------------------------------------------------------
+// Days that could not be read are asked for again.
+
+TEST(MissedDaysList, StoredTextRoundTripAndRules) {
+    std::vector<MissedDay> days;
+    markMissed(days, may(22), "Antwort; unlesbar");
+    markMissed(days, may(20), "404");
+    markMissed(days, may(22), "301");   // a newer cause replaces the older
+    EXPECT_EQ(formatMissedDays(days), "20260520 404;20260522 301");
+    markMissed(days, may(21), "a;b");
+    EXPECT_EQ(formatMissedDays(days), "20260520 404;20260521 a,b;20260522 301");
+    EXPECT_EQ(parseMissedDays(formatMissedDays(days)),
+              (std::vector<MissedDay>{{may(20), "404"}, {may(21), "a,b"}, {may(22), "301"}}));
+    // Entries that are no day are dropped; the list comes back sorted.
+    EXPECT_EQ(parseMissedDays("20260522 404;x;;20261340 1;20260520;2026052 9"),
+              (std::vector<MissedDay>{{may(20), ""}, {may(22), "404"}}));
+    EXPECT_TRUE(unmarkMissed(days, may(21)));
+    EXPECT_FALSE(unmarkMissed(days, may(21)));
+
+    std::vector<MissedDay> aging{{may(24) - 61, "404"}, {may(24) - 60, "404"}, {may(24), "404"}, {may(25), "404"}};
+    EXPECT_TRUE(pruneMissedDays(aging, may(24)));
+    EXPECT_EQ(aging, (std::vector<MissedDay>{{may(24) - 60, "404"}, {may(24), "404"}}));
+    EXPECT_FALSE(pruneMissedDays(aging, may(24)));
+}
+
+TEST(DrawUpdate, FailedDaysAreNamedRememberedAndAskedForFirst) {
+    Update u(storedUpTo(21));
+    std::vector<std::string> stored;
+    u.m.saveMissedDays = [&](const std::string& text) { stored.push_back(text); };
+    u.m.loadMissedDays = [&] { return stored.empty() ? std::string() : stored.back(); };
+    {
+        auto server = u.serve({"--day-status", "20260522=404",
+                               "--day", "20260523=" + u.write("bad.txt", "7,1,2,3,4,5,6,7\r\n")});
+        u.run();
+    }
+    EXPECT_EQ(u.requestedDays(), (Days{"20260522", "20260523", "20260524"}));
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back(), "20260522 404;20260523 Antwort unlesbar");
+    EXPECT_EQ(u.m.StatusBar1.panels[0], "nicht gelesen: 22.05.2026 (404), 23.05.2026 (Antwort unlesbar)");
+    EXPECT_EQ(u.file().back().Datum, may(24));
+    u.expectIdle();
+
+    // The server has them now: both are asked for before anything else and
+    // inserted in date order; the newest draw is today's, so nothing more.
+    u.requests.clear();
+    auto server = u.serve();
+    u.run();
+    EXPECT_EQ(u.requestedDays(), (Days{"20260522", "20260523"}));
+    const auto f = u.file();
+    ASSERT_GE(f.size(), 4u);
+    EXPECT_EQ(std::vector<TZiehung>(f.end() - 4, f.end()),
+              (std::vector<TZiehung>{draw(may(21), {21, 1, 2, 3, 4, 5, 6, 7}),
+                                     draw(may(22), {21, 22, 23, 24, 25, 26, 27, 0}),
+                                     draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16}),
+                                     draw(may(24), {31, 32, 33, 34, 35, 36, 37, 38})}));
+    EXPECT_EQ(stored.back(), "");
+    EXPECT_TRUE(u.m.lastUnreadDays.empty());
+    EXPECT_EQ(u.m.StatusBar1.panels[0].find("nicht gelesen"), std::string::npos);
+    EXPECT_TRUE(u.host.errors.empty());
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, RememberedDaysLeaveTheListOnlyByAnAnswerOrByAge) {
+    // Stored: 12 and 23 May. Remembered: a day too old, a day stored
+    // meanwhile, a day the server now has no draw for (500), one that fails
+    // again, one with a draw, and 23 May (stored: dropped unasked).
+    Update u({draw(may(12), {9, 19, 29, 39, 49, 59, 69, 79}), draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16})});
+    u.m.missedDaysText = "20260301 404;20260512 404;20260519 404;20260520 301;20260521 Antwort unlesbar;"
+                         "20260523 404";
+    auto server = u.serve({"--day-status", "20260519=500", "--day-status", "20260520=404"});
+    u.run();
+    EXPECT_EQ(u.requestedDays(), (Days{"20260519", "20260520", "20260521", "20260524"}));
+    EXPECT_EQ(u.m.missedDaysText, "20260520 404");
+    EXPECT_EQ(u.m.StatusBar1.panels[0], "nicht gelesen: 20.05.2026 (404)");
+    std::vector<double> dates;
+    for (const auto& z : u.file()) dates.push_back(z.Datum);
+    EXPECT_EQ(dates, (std::vector<double>{may(12), may(21), may(23), may(24)}));
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, StopButtonAlsoStopsTheDaysAskedForAgain) {
+    Update u(storedUpTo(23));
+    u.m.missedDaysText = "20260519 404;20260521 404";
+    // 19 and 21 are stored by storedUpTo: ask for days that are missing.
+    DrawFile::rewrite(u.m.drawFilePath(), {draw(may(12), {9, 19, 29, 39, 49, 59, 69, 79}),
+                                           draw(may(23), {40, 3, 90, 12, 7, 55, 20, 16})});
+    auto server = u.serve();
+    u.duringRequest = [&] { u.m.dispatch("Form1", "SpeedButton8", Event::Click); };
+    u.run();
+    EXPECT_EQ(u.requestedDays(), Days{"20260519"});
+    EXPECT_EQ(u.m.missedDaysText, "20260521 404");   // not asked: still remembered
+    EXPECT_EQ(u.file().size(), 3u);
+    u.expectIdle();
+}
+
+TEST(DrawUpdate, MoreThanTenDrawLinesForOneDayAreUnreadable) {
+    for (int lines : {10, 11, 5000}) {
+        Update u(storedUpTo(21));
+        std::string body;
+        for (int i = 0; i < lines; ++i) body += std::to_string(i) + ",1,2,3,4,5,6,7,8;\r\n";
+        auto server = u.serve({"--day", "20260522=" + u.write("many.txt", body)});
+        const std::size_t before = u.file().size();
+        u.run();
+        const bool readable = lines <= kMaxDrawLinesPerDay;
+        // Either every line of the 22nd is stored, or none; 23 and 24 follow.
+        EXPECT_EQ(u.file().size(), before + (readable ? lines : 0) + 2) << lines;
+        EXPECT_EQ(u.host.messages.size(), readable ? 0u : 1u) << lines;
+        EXPECT_EQ(u.m.missedDaysText, readable ? "" : "20260522 Antwort unlesbar") << lines;
+        u.expectIdle();
+    }
+}
+
+TEST(DrawUpdate, TransferErrorsInTheProgramsLanguage) {
+    int closedPort = 0;
+    ::close(test::listenLoopback(closedPort));
+    Update u(storedUpTo(23));
+    u.m.Memo2.replace(splitLines(decodeText(readWholeFile(QUINTARO_SOURCE_DIR "/land/meldungen.txt.en"))));
+    u.m.form1["ServerEdit"].text = "http://127.0.0.1:" + std::to_string(closedPort);
+    u.run();
     ASSERT_EQ(u.host.errors.size(), 1u);
-    EXPECT_EQ(readWholeFile(u.m.drawFilePath()), before);
+    EXPECT_EQ(u.host.errors[0], "The server 127.0.0.1:" + std::to_string(closedPort) +
+                                    " cannot be reached (connection refused). The draw of 24.05.2026 was not loaded.");
+    EXPECT_EQ(u.m.StatusBar1.panels[0], u.host.errors[0] + " not read: 24.05.2026 (connection refused)");
+
+    u.host.errors.clear();
+    u.m.ProxyHostEdit.text = "127.0.0.1";
+    u.m.ProxyPortEdit.text = "abc";
+    u.run();
+    EXPECT_EQ(u.host.errors, std::vector<std::string>{"Proxy port: 'abc' is not a number"});
+}
+
+TEST(DrawUpdate, OfflineAtStartUpOnlyTheStatusLineTells) {
+    int closedPort = 0;
+    ::close(test::listenLoopback(closedPort));
+    Update u(storedUpTo(23));
+    u.m.form1["ServerEdit"].text = "http://127.0.0.1:" + std::to_string(closedPort);
+    u.m.NumerantClick(true);
+    EXPECT_TRUE(u.host.errors.empty());
+    EXPECT_TRUE(u.host.messages.empty());
+    EXPECT_EQ(u.m.StatusBar1.panels[0].rfind("Der Server 127.0.0.1:" + std::to_string(closedPort) +
+                                                 " ist nicht erreichbar (Verbindung abgelehnt).", 0),
+              0u)
+        << u.m.StatusBar1.panels[0];
     u.expectIdle();
 }

@@ -247,8 +247,7 @@ TEST(SpeedButton5, SeeksTheFirstDrawOnOrAfterTheDateAndEvaluates) {
     const double d1 = encodeDate(2024, 3, 2), d2 = encodeDate(2024, 3, 5), d3 = encodeDate(2024, 3, 7);
     DrawFile::rewrite(s.m.drawFilePath(),
                       {draw(d1, {1, 2, 3, 4, 5, 6, 7, 8}), draw(d2, {10, 20, 30, 40, 50, 60, 70, 80}),
-                       draw(d3 + 0.5, {11, 21, 31, 41, 51, 61, 71, 81})},
-                      s.m.drawFilePath() + "~");
+                       draw(d3 + 0.5, {11, 21, 31, 41, 51, 61, 71, 81})});
     s.fill(1, {"60", "50", "40", "30", "1", "2"});
     struct Case {
         double chosen;

@@ -250,6 +250,7 @@ TEST(BackTest, EveryNumberWhose32BitPatternIsASeedIsTaken) {
             continue;
         }
         EXPECT_TRUE(t.host.messages.empty()) << c.what;
+        ASSERT_FALSE(t.c("Memo1").items.empty()) << c.what;
         EXPECT_EQ(t.c("Memo1").items.back(), "M1 : 3") << c.what;
         EXPECT_FALSE(t.report("Test.txt").empty()) << c.what;
         // Locked rows draw no random number: the seed is the one entered.

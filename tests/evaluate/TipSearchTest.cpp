@@ -38,10 +38,11 @@ struct Search {
     MainForm m{host};
     explicit Search(std::vector<TZiehung> draws = {std::begin(kDraws), std::end(kDraws)}) {
         m.Home = dir.str();
-        std::vector<std::string> memo(60);
-        for (int i = 0; i < 60; ++i) memo[i] = "M" + std::to_string(i);
+        std::vector<std::string> memo(120);
+        for (int i = 0; i < 120; ++i) memo[i] = "M" + std::to_string(i);
+        memo[115] = "none reached %1";
         m.Memo2.replace(memo);
-        DrawFile::rewrite(m.drawFilePath(), draws, m.drawFilePath() + ".tmp");
+        DrawFile::rewrite(m.drawFilePath(), draws);
         m.DateTimePicker2.date = kSat3;
         m.DateTimePicker1.date = kSat3 + 7;
     }
@@ -106,7 +107,9 @@ TEST(TipSearch, ThresholdSevenRunsToTheEndAndLeavesTheNewestDraw) {
     s.fill(7, {"11", "x", "33", "44", "1", "2"});    // ends at the text
     s.hit(12).caption = "old";
     s.run("7");
-    EXPECT_TRUE(s.host.messages.empty());
+    // Nothing found is said so.
+    EXPECT_EQ(s.host.messages, std::vector<std::string>{"none reached 7"});
+    EXPECT_EQ(s.host.captions, std::vector<std::string>{"M117"});
     const struct {
         int row;
         const char* caption;
@@ -132,17 +135,27 @@ TEST(TipSearch, ThresholdSevenRunsToTheEndAndLeavesTheNewestDraw) {
     EXPECT_EQ(sheetRow(s.m.form1, 2).texts(), (T6{"11", "22", "33", "2", "3", "77"}));
 }
 
-TEST(TipSearch, NoEndsAtOnce) {
+TEST(TipSearch, NoEndsAtOnceAndGoesBackToTheDrawShownBefore) {
     Search s;
+    s.m.sortieren = true;
+    s.m.DateTimePicker1.date = kSat3 + 4;
+    s.m.SpeedButton5Click();   // shows the draw of 7 January
+    const std::string line = s.m.Label29.caption, qs = s.m.Label13.caption;
+    ASSERT_EQ(s.m.Zahl[1], 10);
+    s.fill(1, {"10", "20", "1", "2", "3", "4"});
     s.m.Chart1.Series2.bars = {{1, 5, Colour::Red}};
-    s.hit(2).caption = "old";
     s.host.messageAnswers = {ModalResult::No};
     s.run("0");
-    EXPECT_EQ(s.host.messages.size(), 1u);
+    EXPECT_EQ(s.host.messages.size(), 1u);   // the question at the first draw only
+    EXPECT_EQ(s.host.messages[0], "M6: 03.01.2026   M7");
     EXPECT_TRUE(s.m.Chart1.Series2.bars.empty());
-    EXPECT_EQ(s.hit(1).caption, "0");
-    EXPECT_EQ(s.hit(2).caption, "old");   // never reached
-    EXPECT_EQ(s.m.Zahl[1], 1);            // the draw of the question
+    // The header, the current draw and the row's hits are those of 7 January again.
+    EXPECT_EQ(s.m.Label29.caption, line);
+    EXPECT_EQ(s.m.Label35.caption, line);
+    EXPECT_EQ(s.m.Label13.caption, qs);
+    EXPECT_EQ(s.m.Zahl[1], 10);
+    EXPECT_EQ(s.m.Datum1, kSat3 + 4);
+    EXPECT_EQ(s.hit(1).caption.substr(0, 1), "2");
     EXPECT_FALSE(s.host.busy);
 }
 

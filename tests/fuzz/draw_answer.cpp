@@ -2,6 +2,7 @@
 // reads it.
 
 #include "FuzzCheck.h"
+#include "app/DisplayText.h"
 #include "app/TextCodec.h"
 #include "draws/Dates.h"
 #include "draws/DrawLine.h"
@@ -27,5 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(!drawLine(z, 3).empty());
     }
+    // A whole answer gives at most ten draws, or none when it holds more.
+    const ServiceAnswer a = readServiceAnswer(splitLines(text));
+    FUZZ_CHECK(a.draws.size() <= static_cast<std::size_t>(kMaxDrawLinesPerDay));
+    FUZZ_CHECK(!a.tooMany || a.draws.empty());
+    // What a message box shows of it: within the limit, no control
+    // character but line breaks and tabs, unchanged when shown again.
+    const std::string shown = displayText(fuzz::bytesOf(data, size));
+    FUZZ_CHECK(shown.size() <= kDisplayLimit);
+    for (unsigned char c : shown) FUZZ_CHECK((c >= 0x20 && c != 0x7f) || c == '\n' || c == '\r' || c == '\t');
+    FUZZ_CHECK(displayText(shown) == shown);
     return 0;
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> translation;
     if (parts.size() > 1) translation = decodeTextLines(parts[1]);
     const std::vector<std::string> matched =
-        applyLanguage(m.windows(), base, parts.size() > 1 ? &translation : nullptr);
+        applyLanguage(m.languageWindows(), base, parts.size() > 1 ? &translation : nullptr);
 
     // A group names one control of one window: no control is matched twice,
     // and there are never more matches than groups.

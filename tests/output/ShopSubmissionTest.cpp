@@ -143,10 +143,10 @@ TEST(ShopAddress, LottobayGroupsAndCost) {
     o.samstag = false;
     EXPECT_NE(lottobayAddress(rows, 4, o).find("&spieltag=2&"), std::string::npos);
 
-    // a counted row with a missing later number cannot be read
-    const auto broken = twelve({RowTexts{"5", "", "23", "44", "61", "90"}});
-    EXPECT_THROW(lottobayAddress(broken, 2, o), ConversionError);
-    EXPECT_NO_THROW(lottobayAddress(broken, 0, o));
+    // a row with a missing later number or of zeros is no tip: its group is zeros
+    const auto partial = twelve({RowTexts{"5", "", "23", "44", "61", "90"}, RowTexts{"0", "0", "0", "0", "0", "0"}});
+    EXPECT_EQ(lottobayAddress(partial, 2, o).substr(0, lottobayAddress(partial, 0, o).find('&')),
+              lottobayAddress(partial, 0, o).substr(0, lottobayAddress(partial, 0, o).find('&')));
 
     const struct {
         const char* label;
@@ -217,13 +217,14 @@ TEST(ShopBasket, ServiceAddressCarriesTheRows) {
     s.m.UpDown8.position = 12;
     s.basket();
     ASSERT_EQ(s.requests.size(), 1u);
-    EXPECT_EQ(s.requests[0].url, s.server + "/lotto/lotto.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=12");
+    // Two tips: the empty row between them is no tip, the tips close up.
+    EXPECT_EQ(s.requests[0].url, s.server + "/lotto/lotto.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=2");
     EXPECT_EQ(s.requests[0].userAgent, kUserAgent);
     ASSERT_EQ(s.host.opened.size(), 1u) << (s.host.errors.empty() ? "" : s.host.errors[0]);
     EXPECT_EQ(s.host.opened[0], s.server +
-                                    "/lotto/warenkorb2.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=12&"
-                                    "kasten1=5,17,23,44,61,90&kasten2=,,,,,&kasten3=10,20,30,40,50,60"
-                                    "&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=3");
+                                    "/lotto/warenkorb2.asp?Spiel=SuperEna&Wo=Lottoland&Tipps=2&"
+                                    "kasten1=5,17,23,44,61,90&kasten2=10,20,30,40,50,60&kasten3=,,,,,"
+                                    "&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=2");
     EXPECT_EQ(s.status1(), kBasketStatusText);
     // The basket page takes the address as it is.
     HttpRequest r;
@@ -235,7 +236,7 @@ TEST(ShopBasket, ServiceAddressCarriesTheRows) {
     EXPECT_TRUE(s.host.messages.empty());
 }
 
-TEST(ShopBasket, SecondBatchOnlyWhenRowSevenIsFilled) {
+TEST(ShopBasket, SecondBatchOnlyForMoreThanSixTips) {
     Shop s;
     auto server = s.serve();
     for (int r = 1; r <= 12; ++r) s.fill(r, r % 3 == 1 ? kRowA : r % 3 == 2 ? kRowB : kRowC);
@@ -254,31 +255,40 @@ TEST(ShopBasket, SecondBatchOnlyWhenRowSevenIsFilled) {
     EXPECT_EQ(s.m.LosNr.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(s.m.LosNr.back(), '4');
 
-    // row 7 empty, row 8 filled: one address
+    // two tips in rows 1 and 8, zeros of an unfilled calculation row in 7: one address
     Shop t;
     auto server2 = t.serve();
     t.fill(1, kRowA);
+    t.fill(7, RowTexts{"0", "0", "0", "0", "0", "0"});
     t.fill(8, kRowB);
     t.m.LosNr = "1111111";
     t.basket();
     ASSERT_EQ(t.host.opened.size(), 1u);
-    EXPECT_NE(t.host.opened[0].find("&kasten6=,,,,,&Tipps=1"), std::string::npos);
+    EXPECT_NE(t.host.opened[0].find("kasten1=5,17,23,44,61,90&kasten2=1,2,3,4,5,6&kasten3=,,,,,"), std::string::npos);
+    EXPECT_NE(t.host.opened[0].find("&kasten6=,,,,,&Tipps=2"), std::string::npos);
+    EXPECT_EQ(t.host.opened[0].find("0,0,0"), std::string::npos);
     EXPECT_EQ(t.m.LosNr, "1111111");
 }
 
-TEST(ShopBasket, SecondBatchLastFilledPosition) {
+TEST(ShopBasket, TipsOfTheSecondHalfCloseUpAndNoTipAtAllSendsNothing) {
     Shop s;
     auto server = s.serve();
     s.fill(7, kRowA);
     s.fill(10, kRowB);
     s.basket();
-    ASSERT_EQ(s.host.opened.size(), 2u);
+    ASSERT_EQ(s.host.opened.size(), 1u);
     const std::string& first = s.host.opened[0];
     EXPECT_EQ(first.substr(first.find("kasten1=")),
-              "kasten1=,,,,,&kasten2=,,,,,&kasten3=,,,,,&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=0");
-    EXPECT_NE(s.host.opened[1].find("kasten1=5,17,23,44,61,90&kasten2=,,,,,&kasten3=,,,,,&kasten4=1,2,3,4,5,6"
-                                    "&kasten5=,,,,,&kasten6=,,,,,&Tipps=4"),
-              std::string::npos);
+              "kasten1=5,17,23,44,61,90&kasten2=1,2,3,4,5,6&kasten3=,,,,,&kasten4=,,,,,&kasten5=,,,,,"
+              "&kasten6=,,,,,&Tipps=2");
+
+    Shop none;
+    auto server2 = none.serve();
+    for (int r = 1; r <= 12; ++r) none.fill(r, RowTexts{"0", "0", "0", "0", "0", "0"});
+    none.basket();
+    EXPECT_TRUE(none.requests.empty());
+    EXPECT_TRUE(none.host.opened.empty());
+    EXPECT_EQ(none.host.messages.size(), 1u);
 }
 
 TEST(ShopBasket, NoticePageIsStoredAndOpened) {
@@ -311,8 +321,8 @@ TEST(ShopBasket, ErrorWithoutNoticeUsesTheFixedBasket) {
     s.basket();
     ASSERT_EQ(s.host.opened.size(), 1u);
     EXPECT_EQ(s.host.opened[0], canned.base() +
-                                    "/lotto/warenkorb2.asp?Spiel=SuperEna&kasten1=,,,,,&kasten2=1,2,3,4,5,6"
-                                    "&kasten3=,,,,,&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=2");
+                                    "/lotto/warenkorb2.asp?Spiel=SuperEna&kasten1=1,2,3,4,5,6&kasten2=,,,,,"
+                                    "&kasten3=,,,,,&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=1");
 }
 
 TEST(ShopBasket, RefusesWhatCouldLeaveTheQuery) {
@@ -326,7 +336,8 @@ TEST(ShopBasket, RefusesWhatCouldLeaveTheQuery) {
         EXPECT_TRUE(s.host.opened.empty());
         ASSERT_EQ(s.host.messages.size(), 1u);
     }
-    // a field text from a tip file that is not a number: no request at all
+    // a field text from a tip file that is not a number: that row is no tip
+    // and never reaches the query
     {
         Shop s;
         test::CannedHttpServer canned("HTTP/1.0 200 OK\r\n\r\nhttp://127.0.0.1:1/w?");
@@ -334,10 +345,10 @@ TEST(ShopBasket, RefusesWhatCouldLeaveTheQuery) {
         s.fill(1, kRowA);
         s.fill(5, RowTexts{"1", "2&Tipps=99", "3", "4", "5", "6"});
         s.basket();
-        EXPECT_TRUE(s.requests.empty());
-        EXPECT_TRUE(s.host.opened.empty());
-        ASSERT_EQ(s.host.messages.size(), 1u);
-        EXPECT_NE(s.host.messages[0].find("5"), std::string::npos);
+        ASSERT_EQ(s.host.opened.size(), 1u);
+        EXPECT_EQ(s.host.opened[0], "http://127.0.0.1:1/w?kasten1=5,17,23,44,61,90&kasten2=,,,,,&kasten3=,,,,,"
+                                    "&kasten4=,,,,,&kasten5=,,,,,&kasten6=,,,,,&Tipps=1");
+        EXPECT_TRUE(s.host.messages.empty());
     }
     // rows of a second batch that will not be sent are not checked
     {
@@ -467,25 +478,31 @@ TEST(ShopSlip, ServiceErrors) {
         EXPECT_EQ(s.host.opened[0].rfind(std::string(kTipp24StandardStart) + "Tippreihe1_Zahl1=5&", 0), 0u);
     }
     {
-        // lottobay: a counted row that cannot be read ends the command
+        // lottobay: a row that is no tip is left out, the tips close up
         Slip s;
         auto server = s.serve();
         s.m.form5["RadioGroup2"].itemIndex = 0;
+        s.m.UpDown8.position = 4;
         s.fill(2, RowTexts{"1", "", "3", "4", "5", "6"});
         s.run();
-        EXPECT_EQ(s.host.errors.size(), 1u);
-        EXPECT_TRUE(s.host.opened.empty());
+        EXPECT_TRUE(s.host.errors.empty());
+        ASSERT_EQ(s.host.opened.size(), 1u);
+        EXPECT_EQ(s.host.opened[0].rfind(std::string(kLottobayHost) + kLottobayPath +
+                                             "05%2C17%2C23%2C44%2C61%2C90%2C10%2C20%2C30%2C40%2C50%2C60%2C00", 0),
+                  0u) << s.host.opened[0];
     }
     {
-        // a field that could leave the query: no request
+        // a field that could leave the query: that row is no tip and stays out
         Slip s;
         auto server = s.serve();
         s.m.form5["RadioGroup2"].itemIndex = 1;
         s.fill(2, RowTexts{"1", "2", "3\"", "4", "5", "6"});
         s.run();
-        EXPECT_TRUE(s.requests.empty());
-        EXPECT_TRUE(s.host.opened.empty());
-        EXPECT_EQ(s.host.messages.size(), 1u);
+        ASSERT_EQ(s.requests.size(), 1u);
+        EXPECT_NE(s.requests[0].url.find("Tipps=1"), std::string::npos);
+        ASSERT_EQ(s.host.opened.size(), 1u);
+        EXPECT_EQ(s.host.opened[0].find("3\""), std::string::npos);
+        EXPECT_EQ(s.host.opened[0].find("Tippreihe2"), std::string::npos);
     }
 }
 

@@ -108,25 +108,22 @@ const SlipMark* find(const std::vector<SlipMark>& v, const std::string& name) {
     return nullptr;
 }
 
-TEST(SlipPage, CrossesOnlyForFilledFieldsNamedAfterTheirField) {
+TEST(SlipPage, CrossesOnlyForTipsNamedAfterTheirField) {
     SlipPrintInput in = input(0);
-    in.sheet[0] = {"1", "7", "", "", "", ""};
-    in.sheet[6] = {"1", "", "", "", "", ""};    // row 7: Edit43
-    in.sheet[8] = {"", "", "", "", "", "49"};   // row 9: Edit56..61
+    in.sheet[0] = {"1", "7", "8", "9", "10", "11"};
+    in.sheet[1] = {"0", "0", "0", "0", "0", "0"};   // an unfilled calculation row
+    in.sheet[2] = {"3", "x", "", "", "", ""};       // no tip: no cross, no error
+    in.sheet[6] = {"1", "2", "3", "4", "5", "6"};   // row 7: Edit43
+    in.sheet[8] = {"", "", "", "", "", "49"};       // row 9: partly filled
     const SlipPageModel page = buildSlipPage(in);
-    ASSERT_EQ(page.crosses.size(), 4u);
+    ASSERT_EQ(page.crosses.size(), 12u);
     EXPECT_EQ(page.crosses[0], (SlipMark{"QRLabel1", {52, 50}}));
     EXPECT_EQ(page.crosses[1], (SlipMark{"QRLabel2", {133, 50}}));
-    EXPECT_EQ(page.crosses[2].name, "QRLabel43");
-    EXPECT_EQ(page.crosses[2].pos, (SlipPos{52 + 3 * 96, 50}));
-    EXPECT_EQ(page.crosses[3].name, "QRLabel61");
+    EXPECT_EQ(page.crosses[6].name, "QRLabel43");
+    EXPECT_EQ(page.crosses[6].pos, (SlipPos{52 + 3 * 96, 50}));
+    EXPECT_EQ(page.crosses[11].name, "QRLabel48");
     EXPECT_EQ(page.geometry, kLayout0);
-}
-
-TEST(SlipPage, AFieldThatIsNoNumberStopsThePage) {
-    SlipPrintInput in = input(0);
-    in.sheet[1] = {"3", "x", "", "", "", ""};
-    EXPECT_THROW(buildSlipPage(in), std::invalid_argument);
+    EXPECT_EQ(filledSlipRows(in.sheet), 2);   // the cost counts the two tips
 }
 
 TEST(SlipPage, MarkersOfDaysAndGames) {
@@ -193,7 +190,8 @@ TEST(SlipPage, OwnLayoutTakesGeometryAndMarkersFromTheInput) {
     in.ownMarkers.Mittwoch = {3, 4};
     in.ownMarkers.bothDays = SlipPos{5, 6};
     in.samstag = in.mittwoch = true;
-    in.sheet[0] = {"9", "", "", "", "", ""};
+    in.sheet[0] = {"9", "10", "11", "12", "13", "14"};
+    ASSERT_FALSE(buildSlipPage(in).crosses.empty());
     const SlipPageModel page = buildSlipPage(in);
     EXPECT_EQ(page.crosses[0].pos, (SlipPos{52 + 20, 50 + 10}));
     EXPECT_EQ(find(page.markers, "Samstag")->pos, (SlipPos{57, 56}));

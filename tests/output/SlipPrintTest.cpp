@@ -151,8 +151,9 @@ TEST_F(Slip, OnlineResultStartsTheShopSubmissionInstead) {
 }
 
 TEST_F(Slip, PrintHandsThePageOverAndKeepsTheSettings) {
-    fill(1, {"1", "7", "", "", "", ""});
-    fill(3, {"1", "", "", "", "", ""});
+    fill(1, {"1", "7", "8", "9", "10", "11"});
+    fill(2, {"0", "0", "0", "0", "0", "0"});   // no tip: no crosses
+    fill(3, {"1", "2", "3", "4", "5", "6"});
     m.neuerSchein = 0;
     answer(ModalResult::Ok, [&] {
         d["UpDown1"].position = 50;
@@ -166,8 +167,10 @@ TEST_F(Slip, PrintHandsThePageOverAndKeepsTheSettings) {
     m.SpeedButton12Click();
     ASSERT_EQ(printed.size(), 1u);
     const SlipPageModel& p = printed[0];
-    std::vector<SlipMark> crosses = {{"QRLabel1", {52, 50}}, {"QRLabel2", {133, 50}}, {"QRLabel13", {148, 50}}};
-    EXPECT_EQ(p.crosses, crosses);
+    ASSERT_EQ(p.crosses.size(), 12u);
+    EXPECT_EQ(p.crosses[0], (SlipMark{"QRLabel1", {52, 50}}));
+    EXPECT_EQ(p.crosses[1], (SlipMark{"QRLabel2", {133, 50}}));
+    EXPECT_EQ(p.crosses[6], (SlipMark{"QRLabel13", {148, 50}}));
     EXPECT_EQ(p.paper, (SlipPaper{180, 106, true}));
     ASSERT_NE(mark(p, "Spiel77Ja"), nullptr);
     EXPECT_EQ(mark(p, "Super6"), nullptr);
@@ -207,7 +210,7 @@ TEST_F(Slip, BuiltInLayoutWithBothDaysWritesTheSharedSpot) {
 }
 
 TEST_F(Slip, OwnLayoutReadsThePositioningDialog) {
-    fill(1, {"2", "", "", "", "", ""});
+    fill(1, {"2", "3", "4", "5", "6", "7"});
     m.neuerSchein = 13;
     m.TippTop = 10;
     m.TippLeft = 20;
@@ -240,13 +243,14 @@ TEST_F(Slip, BadFieldsEndTheCommandWithTheErrorBox) {
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find("''"), std::string::npos);
 
-    // A sheet field that is no number.
+    // A row with a text that is no number is no tip: printed without it.
     m.neuerSchein = 0;
+    fill(1, {"1", "2", "3", "4", "5", "6"});
     fill(2, {"4", "abc", "", "", "", ""});
     EXPECT_TRUE(m.dispatch("Form1", "SpeedButton12", Event::Click));
-    EXPECT_TRUE(printed.empty());
-    ASSERT_EQ(host.errors.size(), 2u);
-    EXPECT_NE(host.errors[1].find("abc"), std::string::npos);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].crosses.size(), 6u);
+    EXPECT_EQ(host.errors.size(), 1u);
 }
 
 TEST_F(Slip, PictureFromTheProgramFolderWhenAskedAndPresent) {

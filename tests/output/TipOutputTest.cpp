@@ -40,9 +40,10 @@ struct Output {
     MainForm m{host};
     Output() {
         m.Home = dir.str();
-        std::vector<std::string> memo(60);
-        for (int i = 0; i < 60; ++i) memo[i] = "M" + std::to_string(i);
+        std::vector<std::string> memo(120);
+        for (int i = 0; i < 120; ++i) memo[i] = "M" + std::to_string(i);
         memo[24] = "Tipp";
+        memo[116] = "saved in %1";
         memo[55] = "konnte nicht gespeichert werden";
         m.Memo2.replace(memo);
     }
@@ -103,8 +104,7 @@ TEST(TipOutput, SaveAndLoadRoundTrip) {
 
     // Load: the file's rows replace the sheet, locked rows included; rows the
     // file does not reach end empty, locked or not; the load evaluates.
-    DrawFile::rewrite(o.m.drawFilePath(), {TZiehung{kSun11 - 1, {3, 17, 25, 40, 1, 2, 9, 10}, {}}},
-                      o.m.drawFilePath() + ".tmp");
+    DrawFile::rewrite(o.m.drawFilePath(), {TZiehung{kSun11 - 1, {3, 17, 25, 40, 1, 2, 9, 10}, {}}});
     o.m.sortieren = true;
     o.fill(3, {"7", "8", "9", "11", "12", "13"});
     o.fill(4, {"21", "22", "23", "24", "25", "26"});
@@ -255,14 +255,35 @@ TEST(TipOutput, ReadableTextOnlyRow7HasFourLines) {
     EXPECT_EQ(text.substr(text.find("\r\n\r\n") + 4), " 7. Tipp:  1    2    3    4    5    6\r\n");
 }
 
-TEST(TipOutput, ReadableTextStopsAtATextThatIsNoNumber) {
+TEST(TipOutput, ReadableTextBeyondTheCodePageIsWrittenAsUtf8) {
     Output o;
-    writeFileAtomically(o.dir.str() + "Tipp.txt", "old");
-    o.fill(1, {"1", "2", "", "4", "5", "6"});   // as loading "1,2,,4,5,6" leaves it
+    auto memo = o.m.Memo2.lines();
+    memo[24] = "Ставка";
+    o.m.Memo2.replace(memo);
+    dayNames() = dayNamesOf("ru");
+    o.fill(1, {"1", "2", "3", "4", "5", "6"});
+    o.m.Datum1 = kSun11;
     o.click("BitBtn7");
-    EXPECT_EQ(o.host.errors.size(), 1u);
-    EXPECT_EQ(readWholeFile(o.dir.str() + "Tipp.txt"), "old");
-    EXPECT_TRUE(o.host.opened.empty());
+    dayNames() = dayNamesOf("de");
+    EXPECT_EQ(readWholeFile(o.dir.str() + "Tipp.txt"),
+              "\xEF\xBB\xBF" "Kelvaros Lotto-Tipp für четверг 15.01.26\r\n" + std::string(46, '~') +
+                  "\r\n\r\n 1. Ставка:  1    2    3    4    5    6\r\n");
+}
+
+TEST(TipOutput, ReadableTextAndHandOffLeaveOutRowsThatAreNoTips) {
+    Output o;
+    o.fill(1, {"1", "2", "", "4", "5", "6"});   // as loading "1,2,,4,5,6" leaves it
+    o.fill(2, {"0", "0", "0", "0", "0", "0"});  // a row the calculation could not fill
+    o.fill(3, {"7", "8", "9", "10", "11", "12"});
+    o.m.Datum1 = kSun11;
+    o.click("BitBtn7");
+    EXPECT_TRUE(o.host.errors.empty());
+    const std::string text = readWholeFile(o.dir.str() + "Tipp.txt");
+    EXPECT_EQ(text.substr(text.find("\r\n\r\n") + 4), " 3. Tipp:  7    8    9   10   11   12\r\n");
+    o.click("Abgeben1");
+    EXPECT_EQ(readWholeFile(o.m.SaveDialog1FileName), "7,8,9,10,11,12\r\n");
+    // The status line says where the tips went.
+    EXPECT_EQ(o.m.StatusBar1.panels.at(1), "saved in " + o.m.SaveDialog1FileName);
 }
 
 }  // namespace

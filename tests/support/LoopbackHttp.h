@@ -144,11 +144,14 @@ inline HttpResponse loopbackHttpGet(const HttpRequest& r, int timeoutMs = 2000) 
     auto url = parseHttpUrl(r.url);
     if (!url) {
         resp.error = "Unsupported address " + r.url;
+        resp.failure = HttpFailure::InvalidAddress;
         return resp;
     }
     const bool viaProxy = !r.proxyHost.empty();
     if (!isLoopbackName(url->host) || (viaProxy && !isLoopbackName(r.proxyHost))) {
         resp.error = "Host not found (tests reach 127.0.0.1 only)";
+        resp.failure = HttpFailure::HostNotFound;
+        resp.atProxy = viaProxy && !isLoopbackName(r.proxyHost);
         return resp;
     }
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -156,6 +159,8 @@ inline HttpResponse loopbackHttpGet(const HttpRequest& r, int timeoutMs = 2000) 
     int fd = connectLoopback(viaProxy ? r.proxyPort : url->port, deadline, err);
     if (fd < 0) {
         resp.error = "Socket Error: " + err;
+        resp.failure = HttpFailure::Refused;
+        resp.atProxy = viaProxy;
         return resp;
     }
     std::string req = "GET " + (viaProxy ? r.url : url->target) + " HTTP/1.0\r\n";
@@ -167,12 +172,14 @@ inline HttpResponse loopbackHttpGet(const HttpRequest& r, int timeoutMs = 2000) 
     if (!sendAll(fd, req, deadline) || !readAll(fd, raw, deadline)) {
         ::close(fd);
         resp.error = "Read timed out.";
+        resp.failure = HttpFailure::TimedOut;
         return resp;
     }
     ::close(fd);
     auto headEnd = raw.find("\r\n\r\n");
     if (raw.compare(0, 5, "HTTP/") != 0 || headEnd == std::string::npos) {
         resp.error = "Connection closed gracefully.";
+        resp.failure = HttpFailure::Closed;
         return resp;
     }
     const std::string head = raw.substr(0, headEnd);

@@ -29,6 +29,7 @@ struct ScriptedHost : Host {
     std::function<HttpResponse(const HttpRequest&)> http;
     std::function<void()> onProcessMessages;
     std::function<void()> onRepaint;
+    std::vector<Buttons> buttons;   // the buttons of each message box, in order
     int processed = 0;
     int repainted = 0;
     bool closed = false;
@@ -45,12 +46,13 @@ struct ScriptedHost : Host {
     void setBusyCursor(bool b) override { busy = b; }
     ModalResult messageBox(const std::string& text, const std::string&, Buttons b) override {
         messages.push_back(text);
+        buttons.push_back(b);
         if (!messageAnswers.empty()) {
             auto a = messageAnswers.front();
             messageAnswers.pop_front();
             return a;
         }
-        return b == Buttons::YesNo ? ModalResult::Yes : ModalResult::Ok;
+        return b != Buttons::Ok ? ModalResult::Yes : ModalResult::Ok;
     }
     void showError(const std::string& text) override { errors.push_back(text); }
     std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string& preset) override {

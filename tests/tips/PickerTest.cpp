@@ -215,6 +215,20 @@ TEST(PickerListFile, LoadingAShortFileTicksOnlyItsLines) {
     EXPECT_FALSE(p.box(3).checked);
 }
 
+// A UTF-8 list file may hold a broken sequence; "C0 8A" once came out of the
+// save as a line break and moved the weights of all later numbers by one line.
+TEST(PickerListFile, BrokenUtf8InAWeightSavesAsOneLine) {
+    Picker p;
+    const std::string path = p.dir.file("utf8.klw");
+    writeFileAtomically(path, "\xEF\xBB\xBF" "1\r\n2\xC0\x8A" "3\xE0\x80\x8A\r\n\r\n4\r\n");
+    p.host.fileAnswers = {path, path};
+    ASSERT_TRUE(p.m.dispatch("Form6", "SpeedButton2", Event::Click));
+    ASSERT_TRUE(p.m.dispatch("Form6", "SpeedButton1", Event::Click));
+    std::string expected = "1\r\n2?3?\r\n\r\n4\r\n";
+    for (int n = 5; n <= 90; ++n) expected += "\r\n";
+    EXPECT_EQ(readWholeFile(path), expected);
+}
+
 TEST(PickerListFile, UnreadableFileIsReportedAndChangesNothing) {
     Picker p;
     p.set(8, true, "2");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/MainForm.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -207,4 +209,87 @@ TEST(SheetRowCount, StaysEvenFrom2To12AndInStepWithTheEdit) {
     ASSERT_TRUE(s.m.dispatch("Form1", "UpDown8", Event::Change));
     EXPECT_EQ(s.m.UpDown8.position, 4);
     EXPECT_EQ(s.m.Edit80.text, "4");
+}
+
+// ---- undo of the sheet ----
+
+TEST(SheetUndo, ClearingCanBeUndoneWithItsLocksAndOnlyOnce) {
+    Sheet s;
+    s.m.sortieren = true;
+    auto msgs = s.m.Memo2.lines();
+    msgs.resize(120);
+    msgs[110] = "undo-hint";
+    msgs[111] = "undone";
+    s.m.Memo2.replace(msgs);
+    s.fill(1, {"1", "2", "3", "4", "5", "6"});
+    s.fill(2, {"7", "8", "9", "10", "11", "12"});
+    s.m.Label30Click(*s.row(2).label);   // row 2 locked
+    EXPECT_FALSE(s.m.form1["Rueckgaengig1"].enabled);
+
+    s.m.dispatch("Form1", "SpeedButton11", Event::Click);   // asks, the host answers Yes
+    EXPECT_EQ(s.texts(1), (T6{"", "", "", "", "", ""}));
+    EXPECT_TRUE(s.m.form1["Rueckgaengig1"].enabled);
+    s.m.Label30Click(*s.row(2).label);   // unlocked afterwards
+
+    s.m.dispatch("Form1", "Rueckgaengig1", Event::Click);
+    EXPECT_EQ(s.texts(1), (T6{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(s.texts(2), (T6{"7", "8", "9", "10", "11", "12"}));
+    EXPECT_TRUE(s.row(2).locked());
+    EXPECT_EQ(s.m.StatusBar1.panels.at(1), "undone");
+    EXPECT_FALSE(s.m.form1["Rueckgaengig1"].enabled);
+
+    // Nothing more to undo: a second Ctrl+Z changes nothing.
+    s.fill(1, {"20", "21", "22", "23", "24", "25"});
+    s.m.dispatch("Form1", "Rueckgaengig1", Event::Click);
+    EXPECT_EQ(s.texts(1), (T6{"20", "21", "22", "23", "24", "25"}));
+}
+
+TEST(SheetUndo, NestedCommandsKeepOneStepAndACommandThatChangesNothingKeepsNone) {
+    Sheet s;
+    s.fill(1, {"1", "2", "3", "4", "5", "6"});
+    {
+        SheetUndoScope outer(s.m, true);
+        {
+            SheetUndoScope inner(s.m, true);
+            s.fill(1, {"7", "8", "9", "10", "11", "12"});
+        }
+        EXPECT_EQ(s.m.sheetUndo.size(), 1u);
+        s.fill(1, {"13", "14", "15", "16", "17", "18"});
+    }
+    ASSERT_EQ(s.m.sheetUndo.size(), 1u);
+    EXPECT_EQ(s.m.sheetUndo.back().fields[0], "1");
+    { SheetUndoScope unchanged(s.m, true); }
+    EXPECT_EQ(s.m.sheetUndo.size(), 1u);
+    // The steps are bounded; the oldest go first.
+    for (int i = 0; i < 30; ++i) {
+        SheetUndoScope step(s.m, false);
+        s.fill(3, {std::to_string(i + 1), "2", "3", "4", "5", "6"});
+    }
+    EXPECT_EQ(s.m.sheetUndo.size(), kSheetUndoSteps);
+}
+
+TEST(SheetUndo, LoadingATipFileCanBeUndone) {
+    Sheet s;
+    s.m.sortieren = true;
+    s.fill(4, {"4", "14", "24", "34", "44", "54"});
+    const std::string file = s.dir.str() + "t.klt";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("1,2,3,4,5,6\r\n", f);
+        std::fclose(f);
+    }
+    s.m.Textladen(file);
+    EXPECT_EQ(s.texts(1), (T6{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(s.texts(4), (T6{"", "", "", "", "", ""}));
+    s.m.Rueckgaengig1Click();
+    EXPECT_EQ(s.texts(1), (T6{"", "", "", "", "", ""}));
+    EXPECT_EQ(s.texts(4), (T6{"4", "14", "24", "34", "44", "54"}));
+}
+
+TEST(SheetTips, OnlySixNumbersFrom1To90AreATip) {
+    EXPECT_TRUE(isTipRow({"1", "2", "3", "4", "5", "90"}));
+    for (const T6& row : {T6{"0", "0", "0", "0", "0", "0"}, T6{"", "", "", "", "", ""},
+                          T6{"1", "2", "3", "4", "5", ""}, T6{"1", "2", "3", "4", "5", "91"},
+                          T6{"1", "2", "x", "4", "5", "6"}})
+        EXPECT_FALSE(isTipRow(row)) << row[0] << "," << row[5];
 }

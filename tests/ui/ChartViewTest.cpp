@@ -2,6 +2,7 @@
 // drawn from chart models that the statistics filled; each chart kind is also
 // saved as a picture under /tmp for a look.
 
+#include <cmath>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
@@ -87,7 +88,10 @@ private slots:
 
         auto* left = axis<QValueAxis>(v, Qt::AlignLeft);
         QVERIFY(left);
-        QCOMPARE(left->min(), model.leftAxis.minimum);
+        // The scale starts below the smallest bar, so that it shows; the
+        // range read back by the calculation stays as the statistic set it.
+        QVERIFY(left->min() < model.leftAxis.minimum);
+        QVERIFY(left->min() >= 0);
         QCOMPARE(left->max(), model.leftAxis.maximum);
         auto* bottom = axis<QCategoryAxis>(v, Qt::AlignBottom);
         QVERIFY(bottom);
@@ -122,8 +126,17 @@ private slots:
             QCOMPARE(bars(v)->barSets().front()->count(),
                      int(model.Series2.bars.back().x - model.Series2.bars.front().x) + 1);
             QVERIFY(!line(v));
+            // Counts are whole numbers: so are the steps of the left axis.
+            auto* left = axis<QValueAxis>(v, Qt::AlignLeft);
+            QCOMPARE(left->tickType(), QValueAxis::TicksDynamic);
+            QVERIFY2(left->tickInterval() >= 1 && left->tickInterval() == std::floor(left->tickInterval()), k.name);
+            QCOMPARE(left->tickAnchor(), 0.0);
             save(v, k.name);
         }
+        // Quads of a short window are counted once each: a scale of 0 and 1 only.
+        groupStatistic(model, m_history, b - 20, b, 4, m_messages);
+        v.refresh();
+        QCOMPARE(axis<QValueAxis>(v, Qt::AlignLeft)->tickInterval(), 1.0);
         // The automatic axis of the cross sums covers the highest bar.
         crossSumStatistic(model, m_history, a, b, m_messages);
         v.refresh();

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QTest>
 
 #include "app/ui/MainWindow.h"
@@ -120,9 +121,34 @@ private slots:
         QCOMPARE(ctl().Position, static_cast<int>(all.size()) - 1);
     }
 
-    void deletingRemovesTheShownDraw() {
+    void deletingAsksInGermanAndRemovesTheShownDrawOnYes() {
         const std::size_t before = draws().size();
+        // The question names the draw, Qt's own buttons speak German, and
+        // Enter answers No.
+        QString text, yes, no;
+        bool noIsDefault = false;
+        auto seen = uitest::onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) return;
+            text = box->text();
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
         QTest::mouseClick(find<QPushButton>("BitBtn6"), Qt::LeftButton);
+        QVERIFY(*seen);
+        QCOMPARE(text, QStringLiteral("Soll die Ziehung Sa 23.05.26 14 29 34 57 59 69 J:20 S:16 gelöscht werden?"));
+        QCOMPARE(yes, QStringLiteral("&Ja"));
+        QCOMPARE(no, QStringLiteral("&Nein"));
+        QVERIFY(noIsDefault);
+        QCOMPARE(draws().size(), before);
+
+        seen = uitest::onNextModal([](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(find<QPushButton>("BitBtn6"), Qt::LeftButton);
+        QVERIFY(*seen);
         const auto after = draws();
         QCOMPARE(after.size(), before - 1);
         QCOMPARE(after.back().Datum, encodeDate(2026, 5, 22));

@@ -48,7 +48,9 @@ private slots:
             }
             QVERIFY(sum >= 50 && sum <= 450);
         }
-        QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QString::fromStdString(ctl().Memo2[26]));
+        // The whole status line (the panel shows what fits) ends with the way back.
+        QCOMPARE(find<QLabel>("StatusBar1Panel1")->toolTip(),
+                 QString::fromStdString(ctl().Memo2[26] + "  " + ctl().Memo2[110]));
         const QByteArray dir = qgetenv("QUINTARO_SHOTS");
         if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/calculated.png"));
     }
@@ -86,7 +88,9 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(captionDuringRun, QString::fromStdString(ctl().Memo2[16]));
         QCOMPARE(button->text(), QStringLiteral("Tipps &berechnen"));
-        QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QString::fromStdString(ctl().Memo2[26]));
+        // The whole status line (the panel shows what fits) ends with the way back.
+        QCOMPARE(find<QLabel>("StatusBar1Panel1")->toolTip(),
+                 QString::fromStdString(ctl().Memo2[26] + "  " + ctl().Memo2[110]));
         QVERIFY(!ctl().Berechnunglaeuft);
         QVERIFY(ctl().sortieren);
         // Stopped long before the budget was spent: the unfilled rows show zeros.

@@ -72,12 +72,17 @@ private slots:
         HttpResponse refused = qtHttpGet(get("http://127.0.0.1:" + std::to_string(closedPort) + "/a"));
         QVERIFY(!refused.ok);
         QVERIFY(!refused.error.empty());
+        QVERIFY(refused.failure == HttpFailure::Refused && !refused.atProxy);
 
         test::CannedHttpServer server(answer("200 OK", "x"));
         HttpRequest viaDeadProxy = serviceRequest(server.base() + "/a", "127.0.0.1", std::to_string(closedPort));
         HttpResponse proxyRefused = qtHttpGet(viaDeadProxy);
         QVERIFY(!proxyRefused.ok);
         QVERIFY(!proxyRefused.error.empty());
+        QVERIFY(proxyRefused.failure == HttpFailure::Refused && proxyRefused.atProxy);
+        QCOMPARE(transferFailureText(MessageTable{}, viaDeadProxy, proxyRefused),
+                 "Der Server 127.0.0.1:" + std::to_string(closedPort) +
+                     " (Proxy) ist nicht erreichbar (Verbindung abgelehnt).");
         QVERIFY(server.heads().empty());
 
         HttpResponse badPort = qtHttpGet(serviceRequest(server.base() + "/a", "127.0.0.1", "70000"));
@@ -93,6 +98,7 @@ private slots:
         HttpResponse r = qtHttpGet(get(silent.base() + "/a"), o);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, std::string("Read timed out."));
+        QVERIFY(r.failure == HttpFailure::TimedOut);
         QVERIFY(clock.elapsed() < 5000);
 
         // A server that keeps the exchange going past the total limit.
@@ -129,6 +135,37 @@ private slots:
         o.maxBodyBytes = 1 << 20;
         HttpResponse capped = qtHttpGet(get(server.base() + "/a"), o);
         QVERIFY(!capped.ok);
+        QVERIFY(capped.failure == HttpFailure::TooLarge);
+        QCOMPARE(transferCause(MessageTable{}, capped), std::string("Antwort größer als 1048576 Bytes"));
+    }
+
+    // The error codes that name a cause the user can act on; a host name that
+    // does not resolve cannot be tried here (tests reach 127.0.0.1 only).
+    void failureKinds() {
+        struct Case {
+            QNetworkReply::NetworkError e;
+            HttpFailure kind;
+            bool atProxy;
+        } cases[] = {
+            {QNetworkReply::HostNotFoundError, HttpFailure::HostNotFound, false},
+            {QNetworkReply::ConnectionRefusedError, HttpFailure::Refused, false},
+            {QNetworkReply::RemoteHostClosedError, HttpFailure::Closed, false},
+            {QNetworkReply::TimeoutError, HttpFailure::TimedOut, false},
+            {QNetworkReply::ProxyNotFoundError, HttpFailure::HostNotFound, true},
+            {QNetworkReply::ProxyConnectionRefusedError, HttpFailure::Refused, true},
+            {QNetworkReply::ProxyTimeoutError, HttpFailure::TimedOut, true},
+            {QNetworkReply::SslHandshakeFailedError, HttpFailure::Other, false},
+        };
+        for (const auto& c : cases) {
+            bool atProxy = !c.atProxy;
+            QVERIFY(transferFailureKind(c.e, atProxy) == c.kind);
+            QCOMPARE(atProxy, c.atProxy);
+        }
+        HttpRequest r = get("https://www.kelvaro-software.de/lotto/quintaro.asp?Datum=1");
+        HttpResponse a;
+        a.failure = HttpFailure::HostNotFound;
+        QCOMPARE(transferFailureText(MessageTable{}, r, a),
+                 std::string("Der Server www.kelvaro-software.de ist nicht erreichbar (Host nicht gefunden)."));
     }
 
     // During a request only the stop button takes clicks; the window keeps

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ struct Options {
     std::string scripts;
     int delayMs = 0;
     double delayFrom = -1e9;
+    int dripMs = 0;
     int basketStatus = 200;
     double demoUntil = 0;
     bool verbose = false;
@@ -70,6 +72,8 @@ void usage() {
         "  --scripts DIR          serve /scripts/<name>.txt from DIR with Last-Modified\n"
         "  --delay-ms N           hold draw-service answers N ms (a silent server)\n"
         "  --delay-from DAY       ... only for days from DAY on\n"
+        "  --drip-ms N            send draw-service answers one byte every N ms (a server\n"
+        "                         that never falls silent long enough for a read time-out)\n"
         "  --basket-status CODE   status of /lotto/lotto.asp (>= 400: a notice page)\n"
         "  --demo-until DAY       invent demo draws after the last CSV draw up to DAY\n"
         "  --verbose              log each request to stderr\n";
@@ -125,6 +129,7 @@ Options parseArgs(int argc, char** argv) {
         else if (a == "--scripts") o.scripts = next();
         else if (a == "--delay-ms") o.delayMs = intArg(next());
         else if (a == "--delay-from") o.delayFrom = dayArg(next());
+        else if (a == "--drip-ms") o.dripMs = intArg(next());
         else if (a == "--basket-status") o.basketStatus = intArg(next());
         else if (a == "--demo-until") o.demoUntil = dayArg(next());
         else if (a == "--verbose") o.verbose = true;
@@ -133,6 +138,7 @@ Options parseArgs(int argc, char** argv) {
     }
     if (o.port < 0 || o.port > 65535) fail("port out of range");
     if (o.noDrawStatus != 200 && o.noDrawStatus != 500) fail("--no-draw-status takes 500 or 200");
+    if (o.dripMs < 0) fail("--drip-ms takes a positive number");
     return o;
 }
 
@@ -242,7 +248,7 @@ int main(int argc, char** argv) {
     httplib::Server svr;
     std::atomic<int> boundPort{0};
 
-    svr.Get("/lotto/quintaro.asp", [&](const httplib::Request& req, httplib::Response& res) {
+    auto drawService = [&](const httplib::Request& req, httplib::Response& res) {
         auto day = parseDay(req.get_param_value("Datum"));
         if (!day || req.get_param_value("Programm") != "Quintaro") {
             res.status = 400;
@@ -275,6 +281,20 @@ int main(int argc, char** argv) {
             return;
         }
         res.set_content(body, "text/html");
+    };
+    svr.Get("/lotto/quintaro.asp", [&](const httplib::Request& req, httplib::Response& res) {
+        drawService(req, res);
+        if (o.dripMs <= 0 || res.body.empty()) return;
+        // One byte at a time, the length announced up front.
+        auto body = std::make_shared<std::string>(std::move(res.body));
+        const std::string type = res.get_header_value("Content-Type");
+        res.body.clear();
+        res.headers.erase("Content-Type");
+        res.set_content_provider(body->size(), type.empty() ? "text/html" : type,
+                                 [body, ms = o.dripMs](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0 && !holdFor(ms)) return false;
+                                     return sink.write(body->data() + offset, 1);
+                                 });
     });
 
     svr.Get("/lotto/lotto.asp", [&](const httplib::Request& req, httplib::Response& res) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DisplayText.h"
 #include "app/LanguageLoader.h"
+#include "app/ProgramFolders.h"
 #include "app/Registry.h"
 #include "app/Settings.h"
 #include "draws/Dates.h"
@@ -29,7 +31,7 @@ std::vector<std::string> Arguments::values(const std::string& name) const {
 const std::vector<OptionSpec>& commonOptions() {
     static const std::vector<OptionSpec> v{
         {"home", true, false}, {"registry", true, false}, {"lang", true, false},
-        {"json", false, false}, {"help", false, false},
+        {"json", false, false}, {"help", false, false}, {"version", false, false},
     };
     return v;
 }
@@ -50,14 +52,16 @@ const OptionSpec* findOption(const std::vector<OptionSpec>& specs, const std::st
 
 const char* kCommonHelp =
     "Common options:\n"
-    "  --home DIR       program folder (draw file quintaro.dat, land/); default: the\n"
-    "                   folder of quintaro-cli\n"
+    "  --home DIR       program folder (draw file quintaro.dat, outputs); default:\n"
+    "                   $QUINTARO_HOME, else the folder of quintaro-cli when it holds\n"
+    "                   land/, else ~/.local/share/quintaro (under $XDG_DATA_HOME)\n"
     "  --registry FILE  settings store; default: $QUINTARO_REGISTRY or\n"
     "                   ~/.config/Kelvaro/Quintaro.reg (read only unless the command writes)\n"
     "  --lang CODE      language of the message texts for this run: de en fr sp tr ru\n"
     "                   it nl pl cz (default: the stored language)\n"
     "  --json           one JSON document on stdout\n"
     "  --help           this text\n"
+    "  --version        the program's version\n"
     "Dates are YYYY-MM-DD. Exit codes: 0 success, 1 the command failed, 2 usage error.\n";
 
 }  // namespace
@@ -66,7 +70,7 @@ std::string overviewHelp() {
     std::string s = "usage: quintaro-cli COMMAND [options]\n\nCommands:\n";
     for (const auto& c : commands()) {
         std::string name = "  " + c.name;
-        name.resize(12, ' ');
+        name.resize(14, ' ');
         s += name + c.summary + "\n";
     }
     s += "\n";
@@ -163,9 +167,16 @@ Session::Session(const Arguments& a) {
     }
 
     const std::string exe = executableFolder();
-    home = a.value("home").value_or(exe);
-    if (!std::filesystem::is_directory(home)) throw Failure("--home: no such folder: " + home);
-    if (home.back() != '/') home += '/';
+    FolderEnvironment env = currentFolderEnvironment(exe);
+    if (auto given = a.value("home")) {
+        if (given->empty() || !std::filesystem::is_directory(*given))
+            throw Failure("--home: no such folder: " + *given);
+        env.quintaroHome = *given;
+    }
+    const ProgramFolders folders = resolveProgramFolders(env);
+    if (std::string why = prepareHome(folders); !why.empty())
+        throw Failure("cannot create the program folder " + folders.home + ": " + why);
+    home = folders.home;
     registryPath = a.value("registry").value_or(defaultRegistryPath());
 
     const std::string path = registryPath;
@@ -173,7 +184,8 @@ Session::Session(const Arguments& a) {
 
     StartOptions o;
     o.home = home;
-    o.starterDrawFile = exe + "starter/quintaro.dat";
+    o.dataFolder = folders.data;
+    o.starterDrawFile = starterDrawFile(folders);
     o.runUpdate = false;
     m.FormShow(o);
     if (language >= 0) {
@@ -199,6 +211,10 @@ int runCli(const std::vector<std::string>& args) {
     Arguments a;
     try {
         a = parseArguments(args);
+        if (a.has("version")) {
+            std::cout << "quintaro-cli " << QUINTARO_VERSION << "\n";
+            return 0;
+        }
         if (a.command.empty()) {
             if (a.has("help")) {
                 std::cout << overviewHelp();
@@ -224,7 +240,7 @@ int runCli(const std::vector<std::string>& args) {
         return 2;
     } catch (const std::exception& e) {
         std::cout.flush();
-        std::cerr << "quintaro-cli: " << e.what() << "\n";
+        std::cerr << "quintaro-cli: " << displayText(e.what()) << "\n";
         return 1;
     }
 }

@@ -120,6 +120,22 @@ std::array<std::array<std::string, 6>, 12> sheetTexts(MainForm& m);
 // cleared, then the file's texts typed into the fields.
 void loadTipFileIntoSheet(MainForm& m, const std::string& path);
 
+// --from D sets DateTimePicker1 (the current draw), --window-start D sets
+// DateTimePicker2 (the start of the analysis window); a day before the
+// pickers' first day is refused as the pickers refuse it (UsageError).
+void applyPickerOptions(Session& s, const Arguments& a);
+// --sheet FILE.klt loads a tip file as the window's load command does, the
+// evaluation against the draw of DateTimePicker1 included (an unreadable file
+// fails the command); --lock R (repeatable) locks row R as a click on its
+// label does.
+void applySheetOptions(Session& s, const Arguments& a);
+// The options of applySheetOptions, for the command table.
+std::vector<OptionSpec> sheetOptions();
+// A whole number option within [lo, hi]; UsageError naming the option otherwise.
+long long wholeOption(const std::string& option, const std::string& text, long long lo, long long hi);
+// The draw the controller shows as current (Datum1 and Zahl).
+TZiehung currentDraw(const MainForm& m);
+
 // The folder of the running executable, with trailing '/'.
 std::string executableFolder();
 

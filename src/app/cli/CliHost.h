@@ -16,15 +16,24 @@ namespace quintaro::cli {
 
 struct HttpOptions {
     int connectTimeoutSec = 10;
-    int readTimeoutSec = 15;
+    int readTimeoutSec = 15;    // no byte moving for this long: time-out
+    int totalTimeoutSec = 60;   // the whole exchange, as in the window
     std::size_t maxBodyBytes = 32u << 20;   // a larger answer fails instead of filling the memory
 };
 
-// GET without following redirects, through the request's proxy when set.
+// Starts a program with arguments, without a shell and without waiting for it;
+// false when it could not be started.
+bool spawnDetached(const std::string& program, const std::vector<std::string>& args);
+
+// GET without following redirects, through the request's proxy when set. A
+// request that is not over after totalTimeoutSec is cut off, however slowly
+// the server keeps sending.
 HttpResponse httplibGet(const HttpRequest& request, const HttpOptions& options);
 
 class CliHost : public Host {
 public:
+    // Texts from message and error boxes pass through displayText (no control
+    // characters, at most 16 KiB) before they are printed or collected.
     // Collect message boxes instead of printing them (JSON output).
     bool collectMessages = false;
     std::vector<std::string> messages;   // collected message boxes
@@ -33,6 +42,23 @@ public:
     std::vector<std::string> inputAnswers;              // answered in order, then the preset
     HttpOptions http;
     std::function<void(const std::string&)> onMessage;   // also told of each message box
+    // A dialog window the command fills and ends itself (before modalAnswers).
+    std::map<std::string, std::function<ModalResult()>> modalScripts;
+    // The save dialog's answer: a path, or "" for the proposed name; nullopt cancels.
+    std::optional<std::string> saveAnswer;
+    std::string lastSavePath;            // what the save dialog answered last
+    std::vector<std::string> opened;     // documents and addresses the program opened
+    std::vector<std::string> requested;  // addresses of the HTTP requests
+    struct Started {
+        std::string program;
+        std::vector<std::string> args;
+    };
+    std::vector<Started> started;        // programs the program started
+    // Documents and addresses, and programs, are only recorded unless these are set.
+    bool reallyOpen = false;
+    bool reallyStart = false;
+    // The answer to Yes/No questions.
+    ModalResult yesNoAnswer = ModalResult::Yes;
 
     void processMessages() override {}
     void repaint() override {}
@@ -43,11 +69,14 @@ public:
                                         const std::string& preset) override;
     ModalResult showModal(const std::string& window) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest& r) override;
     void playSound(const std::string&) override {}
-    bool openDocument(const std::string&) override { return false; }
-    bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
-    HttpResponse httpGet(const HttpRequest& request) override { return httplibGet(request, http); }
+    bool openDocument(const std::string& pathOrUrl) override;
+    bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
+    HttpResponse httpGet(const HttpRequest& request) override {
+        requested.push_back(request.url);
+        return httplibGet(request, http);
+    }
     double now() override;
     void closeMainWindow() override {}
 

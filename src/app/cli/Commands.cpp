@@ -13,6 +13,31 @@ int runSettingsCommand(const Arguments&);
 int runSheetCommand(const Arguments&);
 int runCheckCommand(const Arguments&);
 int runGenerateCommand(const Arguments&);
+int runVerifyCommand(const Arguments&);
+int runSearchCommand(const Arguments&);
+int runBackTestCommand(const Arguments&);
+int runRepetitionCommand(const Arguments&);
+int runTipTextCommand(const Arguments&);
+int runSaveCommand(const Arguments&);
+int runSlipCommand(const Arguments&);
+int runBasketCommand(const Arguments&);
+int runShopCommand(const Arguments&);
+int runDeleteCommand(const Arguments&);
+int runEnterCommand(const Arguments&);
+
+namespace {
+
+// The command's own options followed by --sheet and --lock.
+std::vector<OptionSpec> withSheet(std::vector<OptionSpec> own) {
+    for (auto& o : sheetOptions()) own.push_back(o);
+    return own;
+}
+
+const char* kSheetHelp =
+    "  --sheet FILE.klt  the tip sheet from this tip file instead of the stored one\n"
+    "  --lock R          lock row R (1..12) of the sheet; repeatable\n";
+
+}  // namespace
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> v{
@@ -44,14 +69,18 @@ const std::vector<Command>& commands() {
          {{"from", true}, {"to", true}}, 1, runExportCommand},
         {"update", "fetch new draws from the draw server",
          "usage: quintaro-cli update [--server URL] [--proxy HOST:PORT] [--timeout SEC]\n"
-         "The window's draw update: one request per day from the day after the newest\n"
-         "draw up to today; each draw received is appended at once. Message boxes are\n"
-         "printed as lines on stderr; then the new draws and a summary.\n"
+         "The window's draw update: first the days an earlier update could not read\n"
+         "(kept in the settings store, up to 60 days back), then one request per day\n"
+         "from the day after the newest draw up to today; the draws of each answer are\n"
+         "stored at once. Message boxes are printed as lines on stderr; then the new\n"
+         "draws and a summary that names the days not read (\"nicht gelesen: ...\").\n"
+         "Writes the settings store: the list of days to ask for again.\n"
          "  --server URL       draw server (default: $QUINTARO_SERVER or the maker's)\n"
          "  --proxy HOST:PORT  HTTP proxy for this run (default: the stored proxy)\n"
-         "  --timeout SEC      read time-out per request (default 15)\n"
-         "JSON: {\"added\",\"draws\":[draw],\"messages\":[text],\"status\",\"newest\":draw|null,\n"
-         "       \"error\":text|null}\n",
+         "  --timeout SEC      limit per request, for a silent server and for the whole\n"
+         "                     request (default 15 s silent, 60 s whole)\n"
+         "JSON: {\"added\",\"draws\":[draw],\"messages\":[text],\"unread\":[{\"date\",\"cause\"}],\n"
+         "       \"status\",\"newest\":draw|null,\"error\":text|null}\n",
          {{"server", true}, {"proxy", true}, {"timeout", true}}, 0, runUpdateCommand},
         {"stats", "a chart statistic",
          "usage: quintaro-cli stats KIND [--from D] [--to D]\n"
@@ -104,6 +133,115 @@ const std::vector<Command>& commands() {
          "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n",
          {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}}, 0,
          runGenerateCommand},
+        {"verify", "check the draw file for damage",
+         "usage: quintaro-cli verify [--repair]\n"
+         "Checks every record of the draw file: a partial record at its end, numbers\n"
+         "outside their ranges, a repeated main number, a date that is not finite, before\n"
+         "1997-12-03 or after today, dates out of order or repeated. Prints each problem\n"
+         "with the record's index (from 0) and date. Exit 0 when the file is sound, 1\n"
+         "when it is damaged (also after --repair).\n"
+         "  --repair   rewrite the file with the good records in date order (the first\n"
+         "             of each day); the original is kept as quintaro.dat.YYYYMMDD-HHMMSS\n"
+         "JSON: {\"records\",\"problems\":[{\"index\",\"date\",\"problem\"}],\"repaired\",\n"
+         "       \"kept\",\"backup\"}\n",
+         {{"repair", false}}, 0, runVerifyCommand},
+        {"search", "search the history for the sheet's rows",
+         std::string("usage: quintaro-cli search [--threshold N] [--from D] [--window-start D]\n"
+                     "                          [--sheet FILE.klt] [--lock R ...]\n"
+                     "\"Tipps in DB suchen\": every row against every draw of the history. Each row\n"
+                     "with N or more hits (default 6) is a stop; every stop question is answered Yes\n"
+                     "and the stops are listed: date, row, hit label (\"3 + J\"), \"win\" when the\n"
+                     "row wins by the search's rule (4 or more hits, 3 with the Jolly or SuperStar,\n"
+                     "1 or 2 with both).\n"
+                     "  --threshold N      the answer to the threshold prompt\n"
+                     "  --from D           DateTimePicker1 (end of the window)\n"
+                     "  --window-start D   DateTimePicker2 (default: the stored start)\n") +
+             kSheetHelp +
+             "JSON: {\"threshold\",\"complete\",\"stops\":[{\"date\",\"row\",\"hits\",\"label\",\"win\"}]}\n",
+         withSheet({{"threshold", true}, {"from", true}, {"window-start", true}}), 0, runSearchCommand},
+        {"backtest", "back-test the tip settings (Test.txt)",
+         std::string("usage: quintaro-cli backtest [--from D] [--seed N] [--set NAME=VALUE ...]\n"
+                     "                            [--sheet FILE.klt] [--lock R ...]\n"
+                     "The back-test of the settings from the draw of D on (default: the newest):\n"
+                     "tips computed as on each draw's day, scored against the first draw three days\n"
+                     "later; writes Test.txt into the program folder as the window does.\n"
+                     "  --seed N           the answer to the seed prompt, any 32-bit value\n"
+                     "                     (-2147483648..4294967295; default: the start-up's seed)\n"
+                     "  --set NAME=VALUE   settings for this run (names as in \"settings\")\n") +
+             kSheetHelp +
+             "JSON: {\"steps\",\"seed\",\"satsun\":[[without Jolly, with Jolly] x 7],\n"
+             "       \"other\":[[without Jolly, with Jolly] x 7],\"report\":path,\"seedAfter\"}\n",
+         withSheet({{"from", true}, {"seed", true}, {"set", true, true}}), 0, runBackTestCommand},
+        {"repetition", "draw-repetition count (Test.rtf)",
+         "usage: quintaro-cli repetition [--threshold N] [--from D] [--window-start D]\n"
+         "Takes each draw from the draw of D on as a tip and counts its hits against the\n"
+         "earlier draws of the window (H[0]) and the next three draws (H[1..3]); writes\n"
+         "Test.rtf into the program folder. Every question (N or more hits, default 6) is\n"
+         "answered Yes and listed: the draw, the earlier draw it was compared with, hits.\n"
+         "JSON: {\"H\":[[7 counts] x 4],\"questions\":[{\"date\",\"compared\",\"hits\"}],\"report\":path}\n",
+         {{"threshold", true}, {"from", true}, {"window-start", true}}, 0, runRepetitionCommand},
+        {"tiptext", "write Tipp.txt",
+         std::string("usage: quintaro-cli tiptext [--out FILE] [--from D] [--sheet FILE.klt] [--lock R ...]\n"
+                     "Writes the readable tip text of the filled rows for the current draw (--from\n"
+                     "D: the draw on or after D) as the button \"Tipp\" does.\n"
+                     "  --out FILE   write it to FILE (default: Tipp.txt in the program folder)\n") +
+             kSheetHelp + "JSON: {\"file\":path,\"lines\":[text]}\n",
+         withSheet({{"out", true}, {"from", true}}), 0, runTipTextCommand},
+        {"save", "save the sheet as a tip file",
+         std::string("usage: quintaro-cli save [FILE.klt] [--handoff] [--from D] [--sheet FILE.klt] [--lock R ...]\n"
+                     "The manual save: the twelve rows into FILE (default: the proposed name\n"
+                     "yyyymmdd.klt in the current folder, dated after the draw of D).\n"
+                     "  --handoff   the hand-off save instead: the filled rows into Tipps/yyyymmdd.klt\n"
+                     "              of the program folder\n") +
+             kSheetHelp + "JSON: {\"file\":path}\n",
+         withSheet({{"handoff", false}, {"from", true}}), 1, runSaveCommand},
+        {"slip", "the printed slip's crosses and markers",
+         std::string("usage: quintaro-cli slip [--layout N] [--set NAME=VALUE ...] [--sheet FILE.klt] [--lock R ...]\n"
+                     "The page the print command makes from the slip dialog's settings, without\n"
+                     "printing: paper, every cross (row, field, number, position in report pixels),\n"
+                     "the markers of the small boxes, the cost.\n"
+                     "  --layout N        choose layout N (0..13) in the dialog: its offsets load\n"
+                     "  --set Form5.NAME=VALUE  a dialog control as if set by hand: CheckBox1\n"
+                     "                    Samstag, CheckBox2 Mittwoch, CheckBox3/4/6 the games (0 no,\n"
+                     "                    1 yes, 2 neither), CheckBox5 picture, UpDown1/UpDown2\n"
+                     "                    offsets, ComboBox1 paper; other names are stored settings\n") +
+             kSheetHelp +
+             "JSON: {\"layout\",\"page\":{\"widthMm\",\"heightMm\",\"landscape\"},\n"
+             "       \"crosses\":[{\"row\",\"field\",\"number\",\"left\",\"top\"}],\n"
+             "       \"markers\":[{\"name\",\"left\",\"top\"}],\"cost\":\"6,00 €\",\"picture\":path|null}\n",
+         withSheet({{"layout", true}, {"set", true, true}}), 0, runSlipCommand},
+        {"basket", "the basket addresses of \"Warenkorb\"",
+         std::string("usage: quintaro-cli basket [--open] [--server URL] [--timeout SEC] [--sheet FILE.klt]\n"
+                     "                          [--lock R ...]\n"
+                     "Asks the basket service and lists the addresses \"Warenkorb\" opens (six rows\n"
+                     "each). A notice page of the service is written to Meldung.htm (exit 1).\n"
+                     "  --open         open the addresses in the browser\n"
+                     "  --server URL   the maker's services (default: $QUINTARO_SERVER or the stored)\n") +
+             kSheetHelp +
+             "JSON: {\"requests\":[address],\"addresses\":[address],\"notice\":text|null,\"messages\":[text]}\n",
+         withSheet({{"open", false}, {"server", true}, {"timeout", true}}), 0, runBasketCommand},
+        {"shop", "the Tipp24 or lottobay address of the slip dialog",
+         std::string("usage: quintaro-cli shop tipp24|lottobay [--open] [--set NAME=VALUE ...] [--server URL]\n"
+                     "                          [--timeout SEC] [--sheet FILE.klt] [--lock R ...]\n"
+                     "The slip dialog's online submission: the service request and the shop's\n"
+                     "address with the rows, days and games of the dialog (--set Form5.NAME=VALUE\n"
+                     "as in \"slip\").\n"
+                     "  --open   open the address in the browser\n") +
+             kSheetHelp + "JSON: {\"requests\":[address],\"addresses\":[address],\"messages\":[text]}\n",
+         withSheet({{"open", false}, {"set", true, true}, {"server", true}, {"timeout", true}}), 1, runShopCommand},
+        {"delete", "delete the draw of a day",
+         "usage: quintaro-cli delete DATE\n"
+         "\"Löschen\" on the draw of DATE: every record of that day is removed and the\n"
+         "file rewritten through a temporary file. A day without a draw fails (exit 1).\n"
+         "JSON: {\"removed\":draw,\"total\"}\n",
+         {}, 1, runDeleteCommand},
+        {"enter", "enter or correct a draw",
+         "usage: quintaro-cli enter DATE N1 N2 N3 N4 N5 N6 JOLLY SUPERSTAR\n"
+         "\"Eingeben\": the draw of DATE stored as the entry dialog stores it (main numbers\n"
+         "ascending; a draw of that day is replaced). Main numbers and Jolly 1..90, six\n"
+         "different main numbers, SuperStar 0..90.\n"
+         "JSON: {\"entered\":draw,\"total\"}\n",
+         {}, 9, runEnterCommand},
     };
     return v;
 }

@@ -4,13 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <iostream>
+#include <array>
 #include <set>
 
 #include "app/AtomicFile.h"
+#include "app/DisplayText.h"
+#include "app/Settings.h"
 #include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
+#include "draws/DrawCheck.h"
 #include "draws/DrawCsv.h"
 #include "draws/DrawMerge.h"
 
@@ -115,7 +120,21 @@ int runImport(const Arguments& a) {
         throw Failure(std::string("import: ") + e.what());
     }
     std::vector<CsvError> errors;
-    const std::vector<ImportLine> lines = readImportCsv(decodeText(bytes), errors);
+    std::vector<ImportLine> lines = readImportCsv(decodeText(bytes), errors);
+    // A date after today (or before the game's first draw) is refused as well:
+    // the update starts after the newest draw, so one future date would stop it.
+    const double today = s.m.today();
+    for (auto it = lines.begin(); it != lines.end();) {
+        if (isPlausibleDrawDate(it->z.Datum, today)) {
+            ++it;
+            continue;
+        }
+        errors.push_back({it->line, "the date " + formatIso(it->z.Datum) +
+                                        (wholeDay(it->z.Datum) > today ? " is after today"
+                                                                        : " is before the first draw (1997-12-03)")});
+        it = lines.erase(it);
+    }
+    std::stable_sort(errors.begin(), errors.end(), [](const CsvError& a, const CsvError& b) { return a.line < b.line; });
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << file << ":" << e.line << ": " << e.message << '\n';
         std::cerr << "nothing written: " << errors.size() << (errors.size() == 1 ? " line" : " lines")
@@ -132,19 +151,28 @@ int runImport(const Arguments& a) {
 
     std::vector<TZiehung> incoming;
     for (const auto& l : lines) incoming.push_back(l.z);
+    // Read, merge and rewrite under the draw file's lock, so that no draw
+    // another program adds meanwhile is lost.
+    std::optional<DrawFileLock> lock;
     std::vector<TZiehung> stored;
+    try {
+        if (!dryRun) lock.emplace(s.m.drawFilePath());
+    } catch (const FileError& e) {
+        throw Failure(std::string("import: ") + e.what());
+    }
     s.run([&] { stored = s.m.readDraws(); });
     const DrawMergeResult r = mergeDraws(stored, incoming);
     bool written = false;
     if (!dryRun && r.changed()) {
         // The manual entry's crash-safe rewrite: temporary file, flush, rename.
         try {
-            DrawFile::rewrite(s.m.drawFilePath(), r.draws, s.m.drawFilePath() + "~");
+            s.m.noteDrawWrite(DrawFile::rewrite(s.m.drawFilePath(), r.draws));
         } catch (const FileError& e) {
             throw Failure(std::string("import: ") + e.what());
         }
         written = true;
     }
+    lock.reset();
 
     if (s.json) {
         JsonWriter w;
@@ -204,7 +232,7 @@ int runUpdate(const Arguments& a) {
         if (host.empty() || n < 1 || n > 65535) throw UsageError("--proxy: HOST:PORT expected, got \"" + *p + "\"");
         proxy = {host, std::to_string(n)};
     }
-    int timeout = 15;
+    int timeout = 15, total = 60;
     if (auto t = a.value("timeout")) {
         try {
             std::size_t used = 0;
@@ -214,12 +242,17 @@ int runUpdate(const Arguments& a) {
             timeout = 0;
         }
         if (timeout < 1 || timeout > 3600) throw UsageError("--timeout: seconds 1..3600 expected");
+        total = timeout;   // the limit for a silent server and for the whole request
     }
 
     Session s(a);
     s.host.collectMessages = s.json;
     s.host.http.readTimeoutSec = timeout;
+    s.host.http.totalTimeoutSec = total;
     s.host.http.connectTimeoutSec = std::min(timeout, 10);
+    // The update keeps the days it could not read in the store, so that the
+    // next update asks for them again: the one value this command writes.
+    bindMissedDays(s.m, s.registryPath);
     if (auto server = a.value("server")) {
         // The address given here wins over QUINTARO_SERVER and the stored field.
         ::setenv("QUINTARO_SERVER", server->c_str(), 1);
@@ -244,9 +277,26 @@ int runUpdate(const Arguments& a) {
     } catch (const std::exception& e) {
         if (error.empty()) error = e.what();
     }
-    const std::vector<TZiehung> added(after.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), after.size())),
-                                      after.end());
-    const std::string status = s.m.StatusBar1.panels.empty() ? "" : s.m.StatusBar1.panels[0];
+    // The draws that are new, in date order: appended after the newest, or
+    // inserted for a day an earlier update could not read.
+    std::vector<TZiehung> added;
+    {
+        std::multiset<std::array<std::uint8_t, 32>> had;
+        auto keyOf = [](const TZiehung& z) {
+            std::array<std::uint8_t, 32> k{};
+            const auto b = z.toBytes();
+            std::copy(b.begin(), b.end(), k.begin());
+            return k;
+        };
+        for (const auto& z : before) had.insert(keyOf(z));
+        for (const auto& z : after) {
+            auto it = had.find(keyOf(z));
+            if (it != had.end()) had.erase(it);
+            else added.push_back(z);
+        }
+    }
+    const std::string status = displayText(s.m.StatusBar1.panels.empty() ? "" : s.m.StatusBar1.panels[0]);
+    error = displayText(error);
 
     if (s.json) {
         JsonWriter w;
@@ -254,6 +304,9 @@ int runUpdate(const Arguments& a) {
         for (const auto& z : added) writeDraw(w, z);
         w.endArray().key("messages").beginArray();
         for (const auto& m : s.host.messages) w.value(m);
+        w.endArray().key("unread").beginArray();
+        for (const auto& d : s.m.lastUnreadDays)
+            w.beginObject().field("date", formatIso(d.day)).field("cause", displayText(d.cause)).endObject();
         w.endArray().field("status", status).key("newest");
         if (after.empty()) w.null();
         else writeDraw(w, after.back());

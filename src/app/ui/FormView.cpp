@@ -142,6 +142,10 @@ void FormView::build() {
             m_widgets[c.associate] = w;
         }
     }
+    // A tab bar measures its tabs once its font is its own: otherwise it keeps
+    // the height it had before the window's font reached it, and the first
+    // resize makes the pages jump.
+    for (auto* tabs : m_root->findChildren<QTabWidget*>()) tabs->tabBar()->setFont(tabs->font());
 }
 
 QWidget* FormView::create(Control& c, QWidget* parent) {
@@ -381,7 +385,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         if (me->button() == Qt::RightButton) {
             if (inside) fire(*c, Event::RightClick);
         } else if (c->kind == Kind::Label || c->kind == Kind::Panel) {
-            if (inside && me->button() == Qt::LeftButton) fire(*c, Event::Click);
+            // A label's click is its own: it does not reach the panel it lies on
+            // as a second click (the banners would open their page twice).
+            if (inside && me->button() == Qt::LeftButton && m_ctl.hasHandler(m_form.name(), c->name, Event::Click)) {
+                fire(*c, Event::Click);
+                return true;
+            }
         } else if (m_ctl.hasHandler(m_form.name(), c->name, Event::MouseUp)) {
             // The click of the widget comes first, the mouse-up after it.
             Control* cp = c;

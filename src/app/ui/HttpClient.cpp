@@ -100,11 +100,28 @@ QNetworkAccessManager& manager() {
 
 void setHttpPassThroughName(const QString& objectName) { passThroughName() = objectName; }
 
+HttpFailure transferFailureKind(QNetworkReply::NetworkError e, bool& atProxy) {
+    atProxy = false;
+    switch (e) {
+    case QNetworkReply::HostNotFoundError: return HttpFailure::HostNotFound;
+    case QNetworkReply::ConnectionRefusedError: return HttpFailure::Refused;
+    case QNetworkReply::RemoteHostClosedError: return HttpFailure::Closed;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return HttpFailure::TimedOut;
+    case QNetworkReply::ProxyNotFoundError: atProxy = true; return HttpFailure::HostNotFound;
+    case QNetworkReply::ProxyConnectionRefusedError: atProxy = true; return HttpFailure::Refused;
+    case QNetworkReply::ProxyConnectionClosedError: atProxy = true; return HttpFailure::Closed;
+    case QNetworkReply::ProxyTimeoutError: atProxy = true; return HttpFailure::TimedOut;
+    default: return HttpFailure::Other;
+    }
+}
+
 HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
     HttpResponse out;
     const QUrl url(QString::fromStdString(r.url));
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         out.error = "Invalid address: " + r.url;
+        out.failure = HttpFailure::InvalidAddress;
         return out;
     }
     QNetworkAccessManager& nam = manager();
@@ -113,6 +130,8 @@ HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
     } else {
         if (r.proxyPort < 1 || r.proxyPort > 65535) {
             out.error = "Invalid proxy port " + std::to_string(r.proxyPort);
+            out.failure = HttpFailure::InvalidAddress;
+            out.atProxy = true;
             return out;
         }
         nam.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QString::fromStdString(r.proxyHost),
@@ -155,11 +174,22 @@ HttpResponse qtHttpGet(const HttpRequest& r, const HttpClientOptions& options) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (tooLarge) {
         out.error = "The answer is larger than " + std::to_string(maxBody) + " bytes.";
+        out.failure = HttpFailure::TooLarge;
     } else if (overTime || err == QNetworkReply::OperationCanceledError || err == QNetworkReply::TimeoutError) {
         out.error = "Read timed out.";
+        out.failure = HttpFailure::TimedOut;
     } else if (isTransferFailure(err) || !status.isValid()) {
         out.error = reply->errorString().toStdString();
         if (out.error.empty()) out.error = "Connection failed.";
+        out.failure = transferFailureKind(err, out.atProxy);
+        // Through an HTTP proxy the program connects to the proxy only: a
+        // refused or unknown peer is the proxy (the server's own failures
+        // come back from the proxy as a status).
+        if (!r.proxyHost.empty() &&
+            (out.failure == HttpFailure::Refused || out.failure == HttpFailure::HostNotFound))
+            out.atProxy = true;
+        if (out.failure == HttpFailure::Other && !status.isValid() && err == QNetworkReply::NoError)
+            out.failure = HttpFailure::Closed;   // no status line came
     } else {
         out.ok = true;
         out.status = status.toInt();

@@ -9,6 +9,7 @@
 // named like the stop button ("SpeedButton8"), whose click ends the update
 // before its next request.
 
+#include <QNetworkReply>
 #include <QString>
 
 #include "app/Host.h"
@@ -22,6 +23,9 @@ struct HttpClientOptions {
 };
 
 HttpResponse qtHttpGet(const HttpRequest& request, const HttpClientOptions& options = {});
+
+// The kind of a failed transfer; atProxy tells whether the proxy failed.
+HttpFailure transferFailureKind(QNetworkReply::NetworkError e, bool& atProxy);
 
 // The object name of the widgets that stay clickable during a request.
 void setHttpPassThroughName(const QString& objectName);

@@ -7,14 +7,19 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStatusBar>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
+#include "app/DisplayText.h"
+#include "app/LanguageLoader.h"
 #include "app/ui/Platform.h"
 #include "stats/ui/ChartView.h"
 
@@ -22,6 +27,10 @@ namespace quintaro {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A box shows text as it is (a server's HTML stays text), without control
+// characters and at most 16 KiB of it.
+QString plainBoxText(const std::string& s) { return q(displayText(s)); }
 
 QKeySequence shortcutFor(int code) {
     if (code == 0) return {};
@@ -42,6 +51,31 @@ QString qtFilter(const std::string& f) {
 }
 }  // namespace
 
+void StatusPanel::setFullText(const QString& text) {
+    if (text == m_full) return;
+    m_full = text;
+    setToolTip(text);
+    showElided();
+}
+
+QSize StatusPanel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void StatusPanel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    showElided();
+}
+
+void StatusPanel::showElided() {
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width()));
+    if (text() != shown) setText(shown);
+}
+
+QString qtLanguageCode(const std::string& code) {
+    if (code == "sp") return QStringLiteral("es");
+    if (code == "cz") return QStringLiteral("cs");
+    return QString::fromStdString(code);
+}
+
 MainWindow::MainWindow(StartOptions options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)), m_ctl(std::make_unique<MainForm>(*this)) {
     setObjectName("Form1");
@@ -54,10 +88,13 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     setCentralWidget(m_central);
     m_view = new FormView(*m_ctl, m_ctl->form1, m_central);
     m_view->afterEvent = [this] { syncAll(); };
-    m_panel0 = new QLabel(this);
-    m_panel1 = new QLabel(this);
+    m_panel0 = new StatusPanel(this);
+    m_panel1 = new StatusPanel(this);
     m_panel0->setObjectName("StatusBar1Panel0");
     m_panel1->setObjectName("StatusBar1Panel1");
+    // Status texts may hold a server's words: shown as text, never as markup.
+    m_panel0->setTextFormat(Qt::PlainText);
+    m_panel1->setTextFormat(Qt::PlainText);
     m_panel0->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
     m_panel1->setFont(controlFont(m_ctl->StatusBar1, m_ctl->form1));
     statusBar()->addWidget(m_panel0);
@@ -72,6 +109,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
     menuBar()->setNativeMenuBar(false);
+    menuBar()->setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the window's own font
     for (Control& c : m_ctl->form1.controls()) {
         if (c.kind != Kind::MenuItem) continue;
         bool hasChildren = false;
@@ -128,16 +166,38 @@ void MainWindow::applyWindowSize() {
     m_applyingSize = false;
 }
 
+void MainWindow::applyQtLanguage() {
+    const int lang = m_ctl->Sprache;
+    if (lang == m_qtLanguage || lang < 0 || lang >= static_cast<int>(kLanguages.size())) return;
+    m_qtLanguage = lang;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    auto tr = std::make_unique<QTranslator>();
+    if (tr->load(QStringLiteral("qtbase_") + qtLanguageCode(kLanguages[lang].code),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(tr.get());
+        m_qtTranslator = std::move(tr);
+    }
+}
+
 void MainWindow::syncAll() {
+    applyQtLanguage();
     const Control& self = m_ctl->form1.self();
     if (windowTitle() != q(self.caption)) setWindowTitle(q(self.caption));
     m_view->sync();
     const Control& sb = m_ctl->StatusBar1;
-    QString p0 = sb.panels.size() > 0 ? q(sb.panels[0]) : QString();
-    QString p1 = sb.panels.size() > 1 ? q(sb.panels[1]) : QString();
-    if (m_panel0->text() != p0) m_panel0->setText(p0);
-    if (m_panel1->text() != p1) m_panel1->setText(p1);
-    const int w0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
+    QString p0 = sb.panels.size() > 0 ? q(displayText(sb.panels[0])) : QString();
+    QString p1 = sb.panels.size() > 1 ? q(displayText(sb.panels[1])) : QString();
+    m_panel0->setFullText(p0);
+    m_panel1->setFullText(p1);
+    // Panel 0 keeps its design width unless its text needs more (an error
+    // that names a server and a day); what does not fit is elided, the whole
+    // text is the tool tip.
+    const int design0 = sb.panelWidths.empty() ? 150 : sb.panelWidths[0];
+    const int need0 = m_panel0->fontMetrics().horizontalAdvance(p0) + 12;
+    const int w0 = std::max(design0, std::min(need0, width() * 3 / 4));
     if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
     syncMenu();
     for (FormView* v : m_dialogViews) v->sync();
@@ -148,7 +208,33 @@ void MainWindow::startUp() {
     m_started = true;
     m_ctl->FormShow(m_options);
     applyWindowSize();
+    // The contents follow the stored size at once, as after a resize by hand.
+    followWindowSize();
     syncAll();
+    watchDrawFile();
+}
+
+void MainWindow::watchDrawFile() {
+    // Another program (a second window, quintaro-cli) may change the history:
+    // the folder is watched, since a rewrite renames a new file into place.
+    auto* watcher = new QFileSystemWatcher(this);
+    watcher->addPath(QString::fromStdString(m_ctl->Home));
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(300);
+    const QString drawFile = QString::fromStdString(m_ctl->drawFilePath());
+    watcher->addPath(drawFile);   // appends change the file, not the folder
+    connect(watcher, &QFileSystemWatcher::directoryChanged, settle, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::fileChanged, settle, qOverload<>(&QTimer::start));
+    connect(settle, &QTimer::timeout, this, [this, settle, watcher, drawFile] {
+        // A rename into place ends the watch of the old file.
+        if (!watcher->files().contains(drawFile)) watcher->addPath(drawFile);
+        if (QApplication::activeModalWidget()) {
+            settle->start();   // after the dialog
+            return;
+        }
+        if (m_ctl->refreshIfDrawFileChanged()) syncAll();
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* e) {
@@ -159,14 +245,18 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     if (m_applyingSize) return;
+    followWindowSize();
+}
+
+void MainWindow::followWindowSize() {
     const int h = clientHeight();
     Rect& g = m_ctl->form1.self().geom;
     g.w = m_central->width();
-    if (h != g.h) {
-        g.h = h;
-        m_ctl->FormResize(h);
-        m_view->sync();
-    }
+    g.h = h;
+    // Nothing happens when the contents are scaled for this height already.
+    const int before = m_ctl->Groesse;
+    m_ctl->FormResize(h);
+    if (m_ctl->Groesse != before) m_view->sync();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -240,29 +330,35 @@ ModalResult MainWindow::messageBox(const std::string& text, const std::string& c
     syncAll();
     const int busy = m_busy;
     setBusyCursor(false);
-    ModalResult r = ModalResult::Ok;
-    if (buttons == Buttons::YesNo) {
-        auto a = QMessageBox::question(this, q(caption), q(text), QMessageBox::Yes | QMessageBox::No);
-        r = a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No;
-    } else {
-        QMessageBox::information(this, q(caption), q(text));
-    }
+    const bool yesNo = buttons != Buttons::Ok;
+    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, q(caption), plainBoxText(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    if (yesNo) box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
+    const int a = box.exec();
+    const ModalResult r = yesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No) : ModalResult::Ok;
     if (busy) setBusyCursor(true);
     return r;
 }
 
 void MainWindow::showError(const std::string& text) {
     syncAll();
-    QMessageBox::critical(this, QStringLiteral("Quintaro"), q(text));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quintaro"), plainBoxText(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::optional<std::string> MainWindow::inputBox(const std::string& caption, const std::string& prompt,
                                                 const std::string& preset) {
     syncAll();
-    bool ok = false;
-    QString v = QInputDialog::getText(this, q(caption), q(prompt), QLineEdit::Normal, q(preset), &ok);
-    if (!ok) return std::nullopt;
-    return v.toStdString();
+    QInputDialog dlg(this);
+    dlg.setWindowTitle(q(caption));
+    dlg.setLabelText(q(prompt));
+    dlg.setTextValue(q(preset));
+    // Wide enough for the whole title beside the title bar's buttons.
+    dlg.setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue().toStdString();
 }
 
 ModalResult MainWindow::showModal(const std::string& window) {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,27 @@
 #include "app/ui/FormView.h"
 
 namespace quintaro {
+
+// A panel of the status bar: a line too long for it ends in "…" and shows
+// whole as the tool tip; it never widens the window.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString& text);
+    QString fullText() const { return m_full; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showElided();
+    QString m_full;
+};
+
+// The code of Qt's own translations for one of the program's languages
+// ("sp" -> "es", "cz" -> "cs").
+QString qtLanguageCode(const std::string& programCode);
 
 class MainWindow : public QMainWindow, public Host {
     Q_OBJECT
@@ -53,15 +75,23 @@ private:
     void buildMenu();
     void syncMenu();
     void applyWindowSize();
+    void watchDrawFile();
     int clientHeight() const;
+    // The client size into the window's control and the contents scaled to it.
+    void followWindowSize();
+    // Qt's own texts (standard buttons, file dialogs, print preview) in the
+    // program's language.
+    void applyQtLanguage();
 
     StartOptions m_options;
     std::unique_ptr<MainForm> m_ctl;
     QWidget* m_central = nullptr;
     FormView* m_view = nullptr;
     std::vector<FormView*> m_dialogViews;
-    QLabel* m_panel0 = nullptr;
-    QLabel* m_panel1 = nullptr;
+    StatusPanel* m_panel0 = nullptr;
+    StatusPanel* m_panel1 = nullptr;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    int m_qtLanguage = -1;
     std::map<std::string, QAction*> m_actions;
     std::map<std::string, QMenu*> m_menus;
     int m_busy = 0;

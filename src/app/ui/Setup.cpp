@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 
+#include "app/ProgramFolders.h"
 #include "app/Settings.h"
 #include "draws/Dates.h"
 #include "app/ui/SecretStore.h"
@@ -13,22 +13,16 @@ namespace quintaro {
 
 StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
     StartOptions o;
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QByteArray home = qgetenv("QUINTARO_HOME");
-    o.home = (home.isEmpty() ? exeDir : QString::fromLocal8Bit(home)).toStdString();
-    if (o.home.empty() || o.home.back() != '/') o.home += '/';
-    o.starterDrawFile = (exeDir + "/starter/quintaro.dat").toStdString();
+    const ProgramFolders folders = resolveProgramFolders(
+        currentFolderEnvironment(QCoreApplication::applicationDirPath().toStdString()));
+    o.home = folders.home;
+    o.dataFolder = folders.data;
+    o.starterDrawFile = starterDrawFile(folders);
+    o.homeError = prepareHome(folders);
     for (int i = 1; i < arguments.size(); ++i) o.args.push_back(arguments[i].toStdString());
     if (qEnvironmentVariableIsSet("QUINTARO_NO_UPDATE")) o.runUpdate = false;
+    if (qEnvironmentVariableIsSet("QUINTARO_QUIT_AFTER_START")) o.quitAfterStart = true;
 
-    // Weekday names of the system locale, Sunday first.
-    const QLocale locale = QLocale::system();
-    DayNames& names = dayNames();
-    for (int d = 0; d < 7; ++d) {
-        const int qtDay = d == 0 ? 7 : d;   // Qt counts Monday = 1 ... Sunday = 7
-        names.shortNames[d] = locale.dayName(qtDay, QLocale::ShortFormat).toStdString();
-        names.longNames[d] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
-    }
     return o;
 }
 

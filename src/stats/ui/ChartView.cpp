@@ -44,6 +44,16 @@ int labelStep(int span) {
     return 1000;
 }
 
+// A round distance of at least 1 between ticks, so that at most about eight
+// ticks cover `span`.
+double wholeTickStep(double span) {
+    double step = 1;
+    for (double base = 1; step * 8 < span; base *= 10)
+        for (double f : {1.0, 2.0, 5.0})
+            if (step * 8 < span) step = f * base;
+    return step;
+}
+
 // Bars wider than this many positions are not drawn: no statistic makes them
 // and the view must not allocate for a broken model.
 constexpr int kMaxPositions = 4000;
@@ -158,26 +168,30 @@ void ChartView::rebuild() {
     bottom->setTitleFont(titleFont);
     c->addAxis(bottom, Qt::AlignBottom);
 
-    // Left axis: fixed as the statistic set it, or chosen from the data.
+    // Left axis: fixed as the statistic set it, or chosen from the data. The
+    // counts are whole numbers, so are the ticks: at least 1 apart, at most
+    // about eight.
     auto* left = new QValueAxis;
     left->setLabelsFont(small);
     left->setLabelFormat("%.0f");
+    double lo = 0, hi = dataMax > 0 ? dataMax : 1;
     if (!m_model.leftAxis.automatic) {
-        double lo = m_model.leftAxis.minimum, hi = m_model.leftAxis.maximum;
+        lo = m_model.leftAxis.minimum, hi = m_model.leftAxis.maximum;
         if (hi <= lo) lo -= 1, hi += 1;   // a single value still gets a visible scale
-        left->setRange(lo, hi);
-        // Round tick values (the counts are whole numbers), at most about eight.
-        double step = 1;
-        for (double base = 1; step * 8 < hi - lo; base *= 10)
-            for (double f : {1.0, 2.0, 5.0})
-                if (step * 8 < hi - lo) step = f * base;
-        left->setTickType(QValueAxis::TicksDynamic);
-        left->setTickAnchor(0);
-        left->setTickInterval(step);
-    } else {
-        left->setRange(0, dataMax > 0 ? dataMax : 1);
-        left->applyNiceNumbers();
     }
+    const double step = wholeTickStep(hi - lo);
+    if (!m_model.leftAxis.automatic) {
+        // The statistic puts the minimum at its smallest bar; shown from
+        // there that bar would have no height. The scale starts a step lower
+        // (never below 0 for counts), the axis values read back stay as set.
+        lo = lo >= 0 ? std::max(0.0, lo - step) : lo - step;
+    } else {
+        hi = std::ceil(hi / step) * step;
+    }
+    left->setRange(lo, hi);
+    left->setTickType(QValueAxis::TicksDynamic);
+    left->setTickAnchor(0);
+    left->setTickInterval(wholeTickStep(hi - lo));
     c->addAxis(left, Qt::AlignLeft);
 
     for (QAbstractSeries* s : c->series()) {

@@ -1,0 +1,144 @@
+// search, backtest, repetition: the tip search and the two historical
+// analyses, run by the window's own handlers with every question answered Yes.
+
+#include <iostream>
+
+#include "app/cli/Cli.h"
+#include "app/TextCodec.h"
+#include "draws/Dates.h"
+
+namespace quintaro::cli {
+
+namespace {
+
+// The input box's answer, checked here so that a bad value is a usage error.
+std::string thresholdAnswer(const Arguments& a) {
+    const std::string t = a.value("threshold").value_or("6");
+    return std::to_string(wholeOption("--threshold", t, -2147483648LL, 2147483647LL));
+}
+
+void writeCounts(JsonWriter& w, const std::array<std::int64_t, 7>& h) {
+    w.beginArray();
+    for (auto n : h) w.value(n);
+    w.endArray();
+}
+
+}  // namespace
+
+// ---- search ----
+
+int runSearchCommand(const Arguments& a) {
+    const std::string threshold = thresholdAnswer(a);
+    Session s(a);
+    applyPickerOptions(s, a);
+    applySheetOptions(s, a);
+    s.host.inputAnswers = {threshold};
+    // Every stop question is answered Yes; the stops are listed afterwards.
+    s.host.collectMessages = true;
+    s.run([&] { s.m.dispatch("Form1", "SpeedButton4", Event::Click); });
+    const TipSearchResult& r = s.m.lastSearch;
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("threshold", r.threshold).field("complete", r.complete).key("stops").beginArray();
+        for (const auto& st : r.stops)
+            w.beginObject()
+                .field("date", formatIso(st.date))
+                .field("row", st.row)
+                .field("hits", st.hits)
+                .field("label", st.label)
+                .field("win", st.win)
+                .endObject();
+        w.endArray().endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    for (const auto& st : r.stops) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s  row %2d  %-10s%s", formatIso(st.date).c_str(), st.row,
+                      st.label.c_str(), st.win ? "  win" : "");
+        std::string text = line;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::cout << text << '\n';
+    }
+    std::cout << r.stops.size() << (r.stops.size() == 1 ? " stop" : " stops") << " with " << r.threshold
+              << " hits or more" << (r.complete ? "" : "; the search did not reach the end") << '\n';
+    return 0;
+}
+
+// ---- backtest ----
+
+int runBackTestCommand(const Arguments& a) {
+    std::optional<long long> seed;
+    // Any 32-bit value, as the prompt takes it: signed or unsigned.
+    if (auto v = a.value("seed")) seed = wholeOption("--seed", *v, -2147483648LL, 4294967295LL);
+    Session s(a);
+    MainForm& m = s.m;
+    applySettings(m, a.values("set"));
+    applyPickerOptions(s, a);
+    applySheetOptions(s, a);
+    // Without --seed the prompt's preset stands: the seed the start-up drew.
+    const long long entered = seed.value_or(static_cast<long long>(m.random.seed()));
+    s.host.inputAnswers = {std::to_string(entered)};
+    s.host.collectMessages = true;
+    s.run([&] { m.dispatch("Form1", "BitBtn9", Event::Click); });
+    const BackTestResult& r = m.lastBackTest;
+    if (r.report.empty()) {
+        std::string why;
+        for (const auto& t : s.host.messages) why += (why.empty() ? "" : "; ") + t;
+        throw Failure("backtest: " + (why.empty() ? std::string("no report written") : why));
+    }
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("steps", r.steps).field("seed", static_cast<std::int64_t>(entered));
+        for (int column : {0, 1}) {
+            w.key(column == 0 ? "satsun" : "other").beginArray();
+            for (const auto& g : r.table) w.beginArray().value(g[0][column]).value(g[1][column]).endArray();
+            w.endArray();
+        }
+        w.field("report", r.report).field("seedAfter", m.random.seed()).endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    // The report as written, then where it is.
+    for (const auto& line : m.form1["Memo1"].items) std::cout << line << '\n';
+    std::cout << "Report: " << r.report << '\n' << "Seed: " << entered << ", afterwards " << m.random.seed() << '\n';
+    return 0;
+}
+
+// ---- repetition ----
+
+int runRepetitionCommand(const Arguments& a) {
+    const std::string threshold = thresholdAnswer(a);
+    Session s(a);
+    applyPickerOptions(s, a);
+    s.host.inputAnswers = {threshold};
+    s.host.collectMessages = true;
+    s.run([&] { s.m.dispatch("Form1", "BitBtn19", Event::Click); });
+    const RepetitionResult& r = s.m.lastRepetition;
+    if (r.report.empty()) throw Failure("repetition: no report written (the history is empty)");
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().key("H").beginArray();
+        for (const auto& h : r.H) writeCounts(w, h);
+        w.endArray().key("questions").beginArray();
+        for (const auto& q : r.questions)
+            w.beginObject()
+                .field("date", formatIso(q.date))
+                .field("compared", formatIso(q.compared))
+                .field("hits", q.hits)
+                .endObject();
+        w.endArray().field("report", r.report).endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    for (const auto& q : r.questions)
+        std::cout << formatIso(q.date) << " shares " << q.hits << " numbers with " << formatIso(q.compared) << '\n';
+    for (const auto& line : s.m.form1["RichEdit1"].items) std::cout << line << '\n';
+    std::cout << "Report: " << r.report << '\n';
+    return 0;
+}
+
+}  // namespace quintaro::cli

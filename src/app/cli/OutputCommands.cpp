@@ -1,0 +1,357 @@
+// tiptext, save, slip, basket, shop: the output of the tip sheet, run by the
+// window's own handlers. Addresses and documents are listed, and opened only
+// with --open.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/AtomicFile.h"
+#include "app/TextCodec.h"
+#include "app/cli/Cli.h"
+#include "draws/Dates.h"
+#include "output/ShopSubmission.h"
+#include "output/TipOutput.h"
+#include "tips/Sheet.h"
+
+namespace quintaro::cli {
+
+namespace {
+
+// After --from the current draw follows the picker, as a seek does.
+void seekIfAsked(Session& s, const Arguments& a) {
+    if (a.has("from")) s.run([&] { s.m.dispatch("Form1", "SpeedButton5", Event::Click); });
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+// Message boxes a command shows only when it could not do its work.
+void failOnMessages(Session& s, const std::string& command) {
+    s.throwOnErrors();
+    if (s.host.messages.empty()) return;
+    std::string text;
+    for (const auto& t : s.host.messages) text += (text.empty() ? "" : "\n") + t;
+    throw Failure(command + ": " + text);
+}
+
+void useServer(Session& s, const Arguments& a) {
+    if (auto server = a.value("server")) {
+        // As with update: the address given here wins over QUINTARO_SERVER and
+        // the stored field.
+        ::setenv("QUINTARO_SERVER", server->c_str(), 1);
+        s.m.form1["ServerEdit"].text = *server;
+    }
+    if (auto t = a.value("timeout")) s.host.http.readTimeoutSec = static_cast<int>(wholeOption("--timeout", *t, 1, 3600));
+}
+
+// "Form5.NAME=VALUE" sets a control of the slip dialog while it is open, as a
+// click or a typed value would (its handler runs); other names are stored
+// settings, set before the command.
+struct DialogSets {
+    std::vector<std::string> stored, dialog;
+};
+DialogSets splitSets(const std::vector<std::string>& sets) {
+    DialogSets d;
+    for (const auto& s : sets) (s.rfind("Form5.", 0) == 0 ? d.dialog : d.stored).push_back(s);
+    return d;
+}
+
+void applyDialogSets(MainForm& m, const std::vector<std::string>& sets) {
+    Form& f = m.form5;
+    for (const std::string& a : sets) {
+        const auto eq = a.find('=');
+        if (eq == std::string::npos) throw UsageError("--set \"" + a + "\": NAME=VALUE expected");
+        const std::string name = a.substr(6, eq - 6);
+        const std::string text = a.substr(eq + 1);
+        const std::string option = "--set " + a.substr(0, eq);
+        Control* c = f.find(name);
+        Control* updown = c && c->kind == Kind::UpDown ? c : nullptr;
+        if (c && c->kind == Kind::Edit)
+            for (auto& other : f.controls())
+                if (other.kind == Kind::UpDown && other.associate == name) updown = &other;
+        if (updown) {
+            const int v = static_cast<int>(wholeOption(option, text, updown->min, updown->max));
+            updown->position = v;
+            if (Control* e = f.find(updown->associate)) e->text = std::to_string(v);
+            m.dispatch("Form5", updown->name, Event::Change);
+            continue;
+        }
+        if (!c || (c->kind != Kind::CheckBox && c->kind != Kind::RadioGroup && c->kind != Kind::ComboBox))
+            throw UsageError(option + ": no such control of the slip dialog");
+        if (c->kind == Kind::CheckBox) {
+            // The three game boxes have a third, greyed state: mark neither box.
+            const bool game = name == "CheckBox3" || name == "CheckBox4" || name == "CheckBox6";
+            const int v = static_cast<int>(wholeOption(option, text, 0, game ? 2 : 1));
+            c->checked = v == 1;
+            c->grayed = v == 2;
+        } else {
+            const int v = static_cast<int>(wholeOption(option, text, 0, static_cast<long long>(c->items.size()) - 1));
+            c->itemIndex = v;
+            if (c->kind == Kind::ComboBox) c->text = c->items[static_cast<std::size_t>(v)];
+        }
+        m.dispatch("Form5", name, Event::Click);
+    }
+}
+
+// The slip dialog of the print command, filled from the options and ended
+// with `result`.
+void scriptSlipDialog(Session& s, const Arguments& a, const std::vector<std::string>& dialogSets,
+                      ModalResult result, std::function<void()> before = {}) {
+    std::vector<std::string> sets;
+    if (auto layout = a.value("layout"))
+        sets.push_back("Form5.RadioGroup1=" + std::to_string(wholeOption("--layout", *layout, 0, 13)));
+    sets.insert(sets.end(), dialogSets.begin(), dialogSets.end());
+    s.host.modalScripts["Form5"] = [&s, sets, result, before] {
+        applyDialogSets(s.m, sets);
+        if (before) before();
+        return result;
+    };
+    // The positioning dialog keeps what the settings hold.
+    s.host.modalAnswers["Form8"] = ModalResult::Ok;
+}
+
+void writeAddresses(JsonWriter& w, const char* key, const std::vector<std::string>& list) {
+    w.key(key).beginArray();
+    for (const auto& x : list) w.value(x);
+    w.endArray();
+}
+
+}  // namespace
+
+// ---- tiptext ----
+
+int runTipTextCommand(const Arguments& a) {
+    Session s(a);
+    MainForm& m = s.m;
+    applyPickerOptions(s, a);
+    seekIfAsked(s, a);
+    applySheetOptions(s, a);
+    std::string file;
+    std::vector<std::string> lines;
+    if (auto out = a.value("out")) {
+        // The lines the button writes, into another file.
+        TipSheetTexts sheet;
+        for (int r = 1; r <= kSheetRowCount; ++r) sheet[static_cast<std::size_t>(r - 1)] = sheetRow(m.form1, r).texts();
+        try {
+            lines = tipTextLines(sheet, m.Datum1, m.Memo2[24]);
+            writeFileAtomically(*out, encodeUtf8BomLines(lines));
+        } catch (const std::exception& e) {
+            throw Failure(std::string("tiptext: ") + e.what());
+        }
+        file = *out;
+    } else {
+        s.run([&] { m.dispatch("Form1", "BitBtn7", Event::Click); });
+        file = m.Home + "Tipp.txt";
+        lines = m.form1["Memo1"].items;
+    }
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("file", file);
+        writeAddresses(w, "lines", lines);
+        w.endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    for (const auto& l : lines) std::cout << l << '\n';
+    std::cout << "Written: " << file << '\n';
+    return 0;
+}
+
+// ---- save ----
+
+int runSaveCommand(const Arguments& a) {
+    const bool handoff = a.has("handoff");
+    if (handoff && !a.positional.empty()) throw UsageError("save --handoff writes into the Tipps folder; no FILE");
+    Session s(a);
+    MainForm& m = s.m;
+    applyPickerOptions(s, a);
+    seekIfAsked(s, a);
+    applySheetOptions(s, a);
+    s.host.collectMessages = true;
+    std::string file;
+    if (handoff) {
+        s.run([&] { m.dispatch("Form1", "Abgeben1", Event::Click); });
+        failOnMessages(s, "save");
+        file = m.SaveDialog1FileName;
+    } else {
+        // The save dialog answered with FILE, or with the name it proposes
+        // (in the current folder).
+        s.host.saveAnswer = a.positional.empty() ? std::string() : a.positional[0];
+        s.run([&] { m.dispatch("Form1", "SpeedButton15", Event::Click); });
+        file = absolute(s.host.lastSavePath);
+    }
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("file", file).endObject();
+        std::cout << w.str();
+    } else {
+        std::cout << "Saved: " << file << '\n';
+    }
+    return 0;
+}
+
+// ---- slip ----
+
+int runSlipCommand(const Arguments& a) {
+    const DialogSets sets = splitSets(a.values("set"));
+    Session s(a);
+    MainForm& m = s.m;
+    applySettings(m, sets.stored);
+    applySheetOptions(s, a);
+    scriptSlipDialog(s, a, sets.dialog, ModalResult::Ok);
+    std::optional<SlipPageModel> page;
+    m.printSlip = [&page](const SlipPageModel& p) {
+        page = p;
+        return true;
+    };
+    // Run directly: a usage error of the dialog's options stays a usage error.
+    m.SpeedButton12Click();
+    s.throwOnErrors();
+    if (!page) throw Failure("slip: no page was made");
+
+    const std::string cost = m.form5["Label4"].caption;
+    const int layout = m.form5["RadioGroup1"].itemIndex;
+    const bool landscape = page->paper.landscape;
+    const double widthMm = landscape ? page->paper.lengthMm : page->paper.widthMm;
+    const double heightMm = landscape ? page->paper.widthMm : page->paper.lengthMm;
+    struct Cross {
+        int row, field, number, left, top;
+    };
+    std::vector<Cross> crosses;
+    for (const auto& c : page->crosses) {
+        const std::string edit = "Edit" + c.name.substr(std::string("QRLabel").size());
+        const int row = sheetRowOfField(edit);
+        int field = 0;
+        for (int k = 1; k <= kRowFields; ++k)
+            if (sheetFieldName(row, k) == edit) field = k;
+        crosses.push_back({row, field, wholeNumber(m.form1[edit].text).value_or(0), c.pos.left, c.pos.top});
+    }
+
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject()
+            .field("layout", layout)
+            .key("page")
+            .beginObject()
+            .field("widthMm", widthMm)
+            .field("heightMm", heightMm)
+            .field("landscape", landscape)
+            .endObject()
+            .key("crosses")
+            .beginArray();
+        for (const auto& c : crosses)
+            w.beginObject()
+                .field("row", c.row)
+                .field("field", c.field)
+                .field("number", c.number)
+                .field("left", c.left)
+                .field("top", c.top)
+                .endObject();
+        w.endArray().key("markers").beginArray();
+        for (const auto& mk : page->markers)
+            w.beginObject().field("name", mk.name).field("left", mk.pos.left).field("top", mk.pos.top).endObject();
+        w.endArray().field("cost", cost).key("picture");
+        if (page->picture.empty()) w.null();
+        else w.value(page->picture);
+        w.endObject();
+        std::cout << w.str();
+        return 0;
+    }
+    std::cout << "Layout " << layout << " (" << m.form5["RadioGroup1"].items.at(static_cast<std::size_t>(layout))
+              << "), page " << widthMm << " x " << heightMm << " mm" << (landscape ? " landscape" : "") << '\n';
+    for (const auto& c : crosses)
+        std::cout << "row " << c.row << " field " << c.field << " number " << c.number << " at " << c.left << ","
+                  << c.top << '\n';
+    for (const auto& mk : page->markers) std::cout << mk.name << " at " << mk.pos.left << "," << mk.pos.top << '\n';
+    std::cout << "Cost: " << cost << '\n';
+    return 0;
+}
+
+// ---- basket and shop ----
+
+namespace {
+
+int printSubmission(Session& s, const std::string& command, const std::string& notice) {
+    std::vector<std::string> addresses;
+    for (const auto& o : s.host.opened)
+        if (notice.empty() || o != s.m.Home + kNoticeFile) addresses.push_back(o);
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject();
+        writeAddresses(w, "requests", s.host.requested);
+        writeAddresses(w, "addresses", addresses);
+        if (command == "basket") {
+            w.key("notice");
+            if (notice.empty()) w.null();
+            else w.value(notice);
+        }
+        w.key("messages").beginArray();
+        for (const auto& t : s.host.messages) w.value(t);
+        w.endArray().endObject();
+        std::cout << w.str();
+    } else {
+        for (const auto& t : s.host.messages) std::cerr << t << '\n';
+        for (const auto& r : s.host.requested) std::cout << "Asked: " << r << '\n';
+        for (const auto& x : addresses) std::cout << (s.host.reallyOpen ? "Opened: " : "Address: ") << x << '\n';
+    }
+    if (!notice.empty()) {
+        std::cerr << "quintaro-cli: " << command << ": the service sent a notice instead of an address, written to "
+                  << s.m.Home + kNoticeFile << '\n';
+        return 1;
+    }
+    if (addresses.empty()) {
+        std::cerr << "quintaro-cli: " << command << ": nothing was handed to a shop\n";
+        return 1;
+    }
+    return 0;
+}
+
+std::string noticeText(Session& s) {
+    for (const auto& o : s.host.opened)
+        if (o == s.m.Home + kNoticeFile) return decodeText(readWholeFile(o));
+    return {};
+}
+
+}  // namespace
+
+int runBasketCommand(const Arguments& a) {
+    Session s(a);
+    MainForm& m = s.m;
+    useServer(s, a);
+    applySheetOptions(s, a);
+    s.host.reallyOpen = a.has("open");
+    s.host.collectMessages = true;
+    // The pause lets the browser take the first basket before the second.
+    m.shopPauseMs = s.host.reallyOpen ? 2000 : 0;
+    s.run([&] { m.dispatch("Form1", "Warenkorb", Event::Click); });
+    return printSubmission(s, "basket", noticeText(s));
+}
+
+int runShopCommand(const Arguments& a) {
+    if (a.positional.empty()) throw UsageError("shop: tipp24 or lottobay expected");
+    const std::string shop = a.positional[0];
+    if (shop != "tipp24" && shop != "lottobay") throw UsageError("shop: tipp24 or lottobay expected, got \"" + shop + "\"");
+    const DialogSets sets = splitSets(a.values("set"));
+    Session s(a);
+    MainForm& m = s.m;
+    useServer(s, a);
+    applySettings(m, sets.stored);
+    applySheetOptions(s, a);
+    s.host.reallyOpen = a.has("open");
+    s.host.collectMessages = true;
+    // The dialog's shop choice, then its "&Online" command, which ends it with
+    // the online result.
+    std::vector<std::string> dialog{std::string("Form5.RadioGroup2=") + (shop == "tipp24" ? "1" : "0")};
+    dialog.insert(dialog.end(), sets.dialog.begin(), sets.dialog.end());
+    scriptSlipDialog(s, a, dialog, ModalResult::Retry, [&m] { m.dispatch("Form5", "BitBtn3", Event::Click); });
+    m.printSlip = [](const SlipPageModel&) { return false; };
+    m.SpeedButton12Click();
+    s.throwOnErrors();
+    return printSubmission(s, "shop", noticeText(s));
+}
+
+}  // namespace quintaro::cli

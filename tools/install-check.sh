@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Checks the program as a user gets it: installs the build into a temporary
+# prefix, validates the desktop entry and the AppStream metainfo, starts the
+# installed quintaro-cli and window for two fresh users, proves each got an own
+# program folder and that the installed tree was only read, then builds the
+# Debian package and lists its contents and dependencies.
+#
+# The window's start-up updates the history from the project's stand-in
+# server on 127.0.0.1 (shipped history plus invented demo draws); no other
+# host is reached.
+#
+# Usage: bash tools/install-check.sh     (after building; QUINTARO_BUILD, default "build")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${QUINTARO_BUILD:-build}"
+app_id=de.kelvaro_software.Quintaro
+for f in "$build/quintaro" "$build/quintaro-cli" "$build/tools/quintaro_drawserver"; do
+  [ -x "$f" ] || { echo "install-check: $f is missing; build first" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && { kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+echo "== install into $prefix =="
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/quintaro bin/quintaro-cli \
+         share/quintaro/land/bezeich.txt share/quintaro/land/bezeich.txt.en share/quintaro/land/meldungen.txt.de \
+         share/quintaro/starter/quintaro.dat share/quintaro/yippee.wav \
+         "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+         "share/icons/hicolor/scalable/apps/$app_id.svg" "share/icons/hicolor/48x48/apps/$app_id.png" \
+         "share/icons/hicolor/256x256/apps/$app_id.png"; do
+  [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+for page in man/*.1; do
+  [ -e "$page" ] || continue
+  [ -f "$prefix/share/man/man1/$(basename "$page").gz" ] || fail "manual page $page not installed"
+done
+if [ -e completion/quintaro-cli.bash ]; then
+  [ -f "$prefix/share/bash-completion/completions/quintaro-cli" ] || fail "bash completion not installed"
+fi
+[ "$(ls "$prefix/bin")" = "$(printf 'quintaro\nquintaro-cli')" ] || fail "bin/ holds more than the two programs: $(ls "$prefix/bin")"
+[ -z "$(find "$prefix" -name 'quintaro_*' -o -name '*_tests' -o -name '*.a')" ] || fail "build tools or tests installed"
+echo "installed files: $(find "$prefix" -type f | wc -l)"
+
+echo "== desktop entry and metainfo =="
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+# The installed tree is read-only from here on; its listing must not change.
+chmod -R a-w "$prefix"
+manifest() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
+manifest >"$work/before"
+
+# A fresh user: only HOME, nothing that points the program elsewhere.
+as_user() {
+  local home="$1"; shift
+  env -u QUINTARO_HOME -u QUINTARO_REGISTRY -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u QUINTARO_NO_UPDATE \
+    HOME="$home" "$@"
+}
+starter_size="$(stat -c %s "$prefix/share/quintaro/starter/quintaro.dat")"
+
+echo "== first user: quintaro-cli draws =="
+alice="$work/alice"
+mkdir -p "$alice"
+as_user "$alice" "$prefix/bin/quintaro-cli" draws --from 2026-05-20 | tee "$work/draws.txt"
+grep -q '^2026-05-23 ' "$work/draws.txt" || fail "the shipped history is not shown"
+alice_dat="$alice/.local/share/quintaro/quintaro.dat"
+[ -f "$alice_dat" ] || fail "no per-user folder with a draw file in $alice/.local/share/quintaro"
+[ "$(stat -c %s "$alice_dat")" = "$starter_size" ] || fail "the per-user history is not the shipped one"
+
+echo "== first user: the window starts, updates from the stand-in server and quits =="
+yesterday="$(date -d yesterday +%Y%m%d)"
+"$build/tools/quintaro_drawserver" --port 0 --csv data/draws-6of90.csv --demo-until "$yesterday" >"$work/server.log" &
+server_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")"
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the stand-in server did not start"
+runtime="$work/runtime"
+mkdir -m 700 "$runtime"
+start=$(date +%s%N)
+status=0
+as_user "$alice" env XDG_RUNTIME_DIR="$runtime" QUINTARO_SERVER="http://127.0.0.1:$port" QUINTARO_QUIT_AFTER_START=1 \
+  timeout 120 "$prefix/bin/quintaro" -platform offscreen || status=$?
+echo "window start-up, update and close: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+[ "$status" = 0 ] || fail "the window did not start up and quit by itself (exit $status)"
+kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+[ "$(stat -c %s "$alice_dat")" -gt "$starter_size" ] || fail "the window's update added no draw"
+echo "draws added by the update: $(( ($(stat -c %s "$alice_dat") - starter_size) / 24 ))"
+[ -f "$alice/.config/Kelvaro/Quintaro.reg" ] || fail "the window wrote no settings for the user"
+as_user "$alice" "$prefix/bin/quintaro-cli" draws --from 2026-05-24 | tail -n 1
+
+echo "== second user: an own program folder with the shipped history =="
+bob="$work/bob"
+mkdir -p "$bob"
+as_user "$bob" "$prefix/bin/quintaro-cli" draws --from 2026-05-24 >"$work/bob.txt"
+[ ! -s "$work/bob.txt" ] || fail "the second user sees the first user's draws"
+[ "$(stat -c %s "$bob/.local/share/quintaro/quintaro.dat")" = "$starter_size" ] || fail "the second user's history is not the shipped one"
+
+echo "== the installed tree holds no state =="
+manifest >"$work/after"
+diff "$work/before" "$work/after" || fail "the installed tree changed while the programs ran"
+echo "unchanged: $(wc -l <"$work/after") entries"
+
+echo "== Debian package =="
+rm -rf "$build/package"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb="$(ls "$build"/package/quintaro_*.deb)"
+echo "$deb ($(stat -c %s "$deb") bytes)"
+dpkg-deb -f "$deb"
+dpkg-deb -c "$deb" | awk '{print $1, $3, $6}'
+depends="$(dpkg-deb -f "$deb" Depends)"
+for lib in libqt6widgets6 libqt6charts6 libqt6network6 libqt6multimedia6 libqt6printsupport6 libcpp-httplib libc6; do
+  case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib" ;; esac
+done
+! dpkg-deb -c "$deb" | grep -q 'quintaro_drawserver' || fail "the stand-in server is in the package"
+echo "install-check: all checks passed"
