@@ -309,6 +309,7 @@ TEST(ShopBasket, NoticePageIsStoredAndOpened) {
     test::CannedHttpServer canned("HTTP/1.0 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) +
                                   "\r\n\r\n" + page);
     t.use(canned.base());
+    t.fill(1, kRowA);
     t.basket();
     EXPECT_EQ(readWholeFile(t.dir.str() + "Meldung.htm"), page);
 }
