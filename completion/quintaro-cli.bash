@@ -12,7 +12,7 @@ _quintaro_cli() {
     fi
 
     local commands="draws import export update stats settings sheet check generate search backtest
-        repetition tiptext save slip basket shop delete enter"
+        repetition tiptext save slip basket shop handoff delete enter"
     local common="--home --registry --lang --json --help --version"
     local sheet="--sheet --lock"
 
@@ -32,6 +32,8 @@ _quintaro_cli() {
         --lang) COMPREPLY=($(compgen -W "de en fr sp tr ru it nl pl cz" -- "$cur")); return ;;
         --sheet | --load | --save)
             COMPREPLY=($(compgen -f -X '!*.klt' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --script) COMPREPLY=($(compgen -f -X '!*.[kK][kK][sS]' -- "$cur") $(compgen -d -- "$cur")); return ;;
+        --zahl1 | --text1 | --zahl2) return ;;
         --out) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --lock) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
         --layout) COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7 8 9 10 11 12 13" -- "$cur")); return ;;
@@ -66,6 +68,7 @@ _quintaro_cli() {
         basket) opts="--open --server --timeout $sheet" ;;
         shop) opts="--open --set --server --timeout $sheet"
             [[ $cur != -* ]] && { COMPREPLY=($(compgen -W "tipp24 lottobay" -- "$cur")); return; } ;;
+        handoff) opts="--script --zahl1 --text1 --zahl2 --text2-stdin --dry-run $sheet" ;;
         delete | enter) opts="" ;;
     esac
     [[ -n $cmd ]] && opts="$opts $common"

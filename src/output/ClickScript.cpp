@@ -393,6 +393,18 @@ void MainForm::AutoWebScript() {
     }
 
     // 3. The tips into "Tipps"; without them there is nothing to hand over.
+    // Rows of "0", empty and partly filled rows are no tips.
+    TipSheetTexts tips{};
+    std::size_t tipCount = 0;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        const TipRowTexts row = sheetRow(form1, r).texts();
+        if (isTipRow(row)) tips[tipCount++] = row;
+    }
+    if (tipCount == 0) {
+        lastHandoff.end = ClickHandoff::End::NoTips;
+        host().messageBox(Memo2[118], "Quintaro", Buttons::Ok);
+        return;
+    }
     if (!OnlineTippClick()) {
         lastHandoff.end = ClickHandoff::End::TipFileFailed;
         return;
@@ -435,7 +447,7 @@ void MainForm::AutoWebScript() {
     form1["RichEdit1"].items = splitLines(decodeText(scriptBytes));
     ClickScriptValues values;
     values.tipFile = tipFile;
-    for (int r = 1; r <= kSheetRowCount; ++r) values.sheet[static_cast<std::size_t>(r - 1)] = sheetRow(form1, r).texts();
+    values.sheet = tips;   // the tips close up; the placeholders of missing tips become empty
     values.samstag = form5["CheckBox1"].checked;
     values.mittwoch = form5["CheckBox2"].checked;
     values.spiel77 = form5["CheckBox3"].checked && !form5["CheckBox3"].grayed;

@@ -66,7 +66,7 @@ inline constexpr int kNoSecretServiceMessage = 90;
 // The values the placeholders stand for, each already in the script's encoding.
 struct ClickScriptValues {
     std::string tipFile;                 // [TIPPDATEI]: full path of the tip file
-    TipSheetTexts sheet{};               // [Zk_r]: field k (1..6) of row r (1..12), as it stands
+    TipSheetTexts sheet{};               // [Zk_r]: field k (1..6) of the r-th tip (1..12), empty past the last tip
     std::string meldungFertig = kMeldungFertig;   // [MELDUNGFERTIG]
     bool mittwoch = false;               // [MI]
     bool samstag = false;                // [SA]; [MISA] is both
@@ -166,7 +166,7 @@ struct SecretRead {
 // How the last hand-off ended, for callers without a window. `arguments` is
 // the command line given to Clickrun with TEXT2 masked.
 struct ClickHandoff {
-    enum class End { None, NotInstalled, TipFileFailed, Cancelled, Started, StartFailed };
+    enum class End { None, NotInstalled, NoTips, TipFileFailed, Cancelled, Started, StartFailed };
     End end = End::None;
     std::string tipFile, filledScript, program;
     std::vector<std::string> arguments;

@@ -2,11 +2,15 @@
 // maintenance. Each command's file or result is compared with what the
 // window's controller gives for the same program folder and inputs.
 
+#include <chrono>
+#include <thread>
+
 #include "app/MainForm.h"
 #include "app/Registry.h"
 #include "app/Settings.h"
 #include "app/TextCodec.h"
 #include "cli/CliRun.h"
+#include "output/ClickScript.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScriptedHost.h"
 #include "tips/Sheet.h"
@@ -479,6 +483,54 @@ TEST_F(CliCommands, EnterAndDeleteRewriteTheFileAsTheWindowDoes) {
         EXPECT_EQ(x.rc, b.rc) << b.args[0] << " " << (b.args.size() > 1 ? b.args[1] : "") << x.err;
     }
     EXPECT_EQ(slurp(dat()), before) << "a refused command changed the history";
+}
+
+TEST_F(CliCommands, HandoffFillsTheScriptAndStartsClickrunWithTheArgumentList) {
+    setHistory(shippedHistory());
+    const std::string sheet = klt("0,0,0,0,0,0\r\n3,17,25,40,61,88\r\n");
+    const std::string script = dir.file("mein.kks");
+    spit(script, "Datei=[TIPPDATEI]\r\nR1=[Z1_1] [Z6_1] R2=[Z1_2].\r\n");
+
+    // No Clickrun: a clear failure, nothing saved, nothing downloaded.
+    Result missing = run({"handoff", "--script", script, "--sheet", sheet});
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_NE(missing.err.find("Clickrun is not installed"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(home + "/Tipps"));
+
+    // A Clickrun that writes down what it was handed, one argument per line.
+    const std::string folder = dir.file("clickrun-folder"), record = dir.file("handed.txt");
+    fs::create_directories(folder);
+    spit(folder + "/clickrun", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record +
+                                   ".part' '" + record + "'\n");
+    fs::permissions(folder + "/clickrun", fs::perms::owner_all);
+    Registry store = Registry::load(reg);
+    store.key(kClickrunKey).writeString("Path", folder);
+    store.save(reg);
+
+    // --dry-run: everything but the start; TEXT2 from standard input, shown masked.
+    Result dry = run({"handoff", "--script", script, "--sheet", sheet, "--zahl1", "2", "--text1", "anna",
+                      "--text2-stdin", "--dry-run", "--json"},
+                     true, "geheim; rm -rf x\n");
+    ASSERT_EQ(dry.rc, 0) << dry.err;
+    const std::string tips = py(dry.out, "d['tipFile']"), filled = py(dry.out, "d['filledScript']");
+    EXPECT_EQ(slurp(tips), "3,17,25,40,61,88\r\n");
+    EXPECT_EQ(slurp(filled),
+              "Datei=" + tips + "\r\nR1=3 88 R2=.\r\n");
+    EXPECT_EQ(py(dry.out, "[d['program'], d['arguments'][0], d['arguments'][2:], d['started']]"),
+              "[\"" + folder + "/clickrun\",\"START\",[\"2\",\"anna\",\"0\",\"***\"],false]");
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(slurp(reg).find("geheim"), std::string::npos) << "TEXT2 must not reach the store";
+
+    // The real start: the stored choices, TEXT2 handed over as one argument.
+    Result real = run({"handoff", "--script", script, "--sheet", sheet, "--text2-stdin"}, true, "geheim; rm -rf x\n");
+    ASSERT_EQ(real.rc, 0) << real.err;
+    EXPECT_EQ(real.out.find("geheim"), std::string::npos) << real.out;
+    for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(slurp(record), "START\n" + filled + "\n2\nanna\n0\ngeheim; rm -rf x\n");
+
+    // A sheet without tips is refused.
+    EXPECT_EQ(run({"handoff", "--script", script, "--sheet", klt("0,0,0,0,0,0\r\n")}).rc, 1);
+    EXPECT_EQ(run({"handoff"}).rc, 2);
 }
 
 }  // namespace

@@ -214,8 +214,9 @@ struct Handoff {
         m.Home = dir.str();
         host.clock = encodeDate(2026, 5, 24) + 0.5;   // today: Sunday 24 May 2026
         m.DateTimePicker1.date = kSaturday23;
-        std::vector<std::string> memo(100, "");
+        std::vector<std::string> memo(120, "");
         memo[55] = "konnte nicht gespeichert werden";
+        memo[118] = "Keine vollständige Reihe";
         memo[kNoSecretServiceMessage] = "TEXT2 wird nicht gespeichert";
         m.Memo2.replace(memo);
         m.readClickrunSecret = [this] { return SecretRead{secretStatus, secret}; };
@@ -227,6 +228,7 @@ struct Handoff {
         fs::create_directories(clickrunDir);
         writeFileAtomically(clickrunDir + "/clickrun", "#!/bin/sh\n", {}, 0755);
         fs::create_directories(dir.file("Script"));
+        fill(1, {"1", "2", "3", "4", "5", "6"});
     }
     void install() { m.sessionRegistry.key(kClickrunKey).writeString("Path", clickrunDir); }
     void script(const std::string& name, const std::string& text) { writeFileAtomically(dir.file("Script/" + name), text); }
@@ -370,6 +372,35 @@ TEST(ClickHandoff, WithoutASecretServiceTheDialogSaysSoAndTheSessionKeepsTheValu
     h.dialog([](Form&) {}, ModalResult::Cancel);
     h.click();
     EXPECT_EQ(h.m.kksForm["LabeledEdit5"].text, "pw");
+}
+
+TEST(ClickHandoff, OnlyTipsAreHandedOverAndASheetWithoutTipsStopsAtOnce) {
+    // Rows of "0" and partly filled rows are skipped; the tips close up.
+    Handoff h;
+    h.install();
+    h.fill(1, {"0", "0", "0", "0", "0", "0"});
+    h.fill(2, {"4", "", "9", "", "", ""});
+    h.fill(3, {"11", "22", "33", "44", "55", "66"});
+    h.fill(4, {"0", "0", "0", "0", "0", "0"});
+    h.fill(5, {"1", "2", "3", "4", "5", "90"});
+    h.script("a.kks", "[Z1_1] [Z6_2] [Z1_3].");
+    h.dialog([](Form&) {});
+    h.click();
+    EXPECT_EQ(readWholeFile(h.dir.file("Tipps/20260527.klt")), "11,22,33,44,55,66\r\n1,2,3,4,5,90\r\n");
+    EXPECT_EQ(readWholeFile(h.dir.file("Tipps/20260524.kks")), "11 90 .");
+    EXPECT_EQ(h.m.lastHandoff.end, ClickHandoff::End::Started);
+
+    Handoff none;
+    none.install();
+    none.fill(1, {"0", "0", "0", "0", "0", "0"});
+    none.script("a.kks", "x");
+    none.dialog([](Form&) {});
+    none.click();
+    EXPECT_EQ(none.host.messages, std::vector<std::string>{"Keine vollständige Reihe"});
+    EXPECT_TRUE(none.proposed.empty());   // the dialog was not shown
+    EXPECT_FALSE(fs::exists(none.dir.file("Tipps")));
+    EXPECT_TRUE(none.host.started.empty());
+    EXPECT_EQ(none.m.lastHandoff.end, ClickHandoff::End::NoTips);
 }
 
 TEST(ClickHandoff, FailedTipFileStopsTheHandoff) {

@@ -181,6 +181,9 @@ Session::Session(const Arguments& a) {
 
     const std::string path = registryPath;
     m.readSettings = [path](MainForm& f) { readSettings(f, Registry::load(path)); };
+    // Other programs' keys (Clickrun's) are read and written in the same file.
+    m.loadRegistry = [path] { return Registry::load(path); };
+    m.saveRegistry = [path](const Registry& reg) { reg.save(path); };
 
     StartOptions o;
     o.home = home;

@@ -22,6 +22,7 @@ int runSaveCommand(const Arguments&);
 int runSlipCommand(const Arguments&);
 int runBasketCommand(const Arguments&);
 int runShopCommand(const Arguments&);
+int runHandoffCommand(const Arguments&);
 int runDeleteCommand(const Arguments&);
 int runEnterCommand(const Arguments&);
 
@@ -229,6 +230,23 @@ const std::vector<Command>& commands() {
                      "  --open   open the address in the browser\n") +
              kSheetHelp + "JSON: {\"requests\":[address],\"addresses\":[address],\"messages\":[text]}\n",
          withSheet({{"open", false}, {"set", true, true}, {"server", true}, {"timeout", true}}), 1, runShopCommand},
+        {"handoff", "hand the tips over to Clickrun with a click script",
+         std::string("usage: quintaro-cli handoff --script FILE.kks [--zahl1 T] [--text1 T] [--zahl2 T]\n"
+                     "                           [--text2-stdin] [--dry-run] [--sheet FILE.klt] [--lock R ...]\n"
+                     "\"Tipp abgeben\": the tips are saved into Tipps/yyyymmdd.klt, the script's\n"
+                     "placeholders are filled into Tipps/yyyymmdd.kks (today's date) and Clickrun is\n"
+                     "started on it: START, the filled script, ZAHL1, TEXT1, ZAHL2, TEXT2. The values\n"
+                     "not given are the stored ones; the given ones are stored (TEXT2 never).\n"
+                     "  --script FILE.kks   the click script\n"
+                     "  --zahl1/--text1/--zahl2 T   the script dialog's fields\n"
+                     "  --text2-stdin       read TEXT2 (a password) as one line from standard input\n"
+                     "  --dry-run           everything but the start of Clickrun\n") +
+             kSheetHelp +
+             "JSON: {\"tipFile\",\"filledScript\",\"program\",\"arguments\":[texts],\"started\"}\n"
+             "      (TEXT2 shown as \"***\")\n",
+         withSheet({{"script", true}, {"zahl1", true}, {"text1", true}, {"zahl2", true}, {"text2-stdin", false},
+                    {"dry-run", false}}),
+         0, runHandoffCommand},
         {"delete", "delete the draw of a day",
          "usage: quintaro-cli delete DATE\n"
          "\"Löschen\" on the draw of DATE: every record of that day is removed and the\n"

@@ -10,6 +10,7 @@
 #include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
+#include "output/ClickScript.h"
 #include "output/ShopSubmission.h"
 #include "output/TipOutput.h"
 #include "tips/Sheet.h"
@@ -190,6 +191,68 @@ int runSaveCommand(const Arguments& a) {
         std::cout << w.str();
     } else {
         std::cout << "Saved: " << file << '\n';
+    }
+    return 0;
+}
+
+// ---- handoff ----
+
+int runHandoffCommand(const Arguments& a) {
+    const std::string script = a.value("script") ? absolute(*a.value("script")) : std::string();
+    if (script.empty()) throw UsageError("handoff needs --script FILE.kks");
+    // TEXT2 is a password: it comes from standard input (one line), never from
+    // an argument that other users could read in the process list.
+    std::optional<std::string> text2;
+    if (a.has("text2-stdin")) {
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text2 = line;
+    }
+    const bool dryRun = a.has("dry-run");
+    Session s(a);
+    MainForm& m = s.m;
+    applyPickerOptions(s, a);
+    seekIfAsked(s, a);
+    applySheetOptions(s, a);
+    s.host.collectMessages = true;
+    s.host.yesNoAnswer = ModalResult::No;   // the install question: nothing is downloaded
+    s.host.reallyStart = !dryRun;
+    // The script dialog: the options as typed into its fields, then OK.
+    s.host.modalScripts["KKSForm"] = [&] {
+        Form& k = m.kksForm;
+        k["LabeledEdit1"].text = script;
+        if (auto v = a.value("zahl1")) k["LabeledEdit2"].text = *v;
+        if (auto v = a.value("text1")) k["LabeledEdit4"].text = *v;
+        if (auto v = a.value("zahl2")) k["LabeledEdit3"].text = *v;
+        if (text2) k["LabeledEdit5"].text = *text2;
+        return ModalResult::Ok;
+    };
+    s.run([&] { m.dispatch("Form1", "OnlineTipp", Event::Click); });
+    const ClickHandoff& h = m.lastHandoff;
+    if (h.end == ClickHandoff::End::NotInstalled)
+        throw Failure("handoff: Clickrun is not installed (the folder named by the value \"Path\" of " +
+                      std::string(kClickrunKey) + " holds no Clickrun)");
+    failOnMessages(s, "handoff");
+    if (h.end == ClickHandoff::End::StartFailed && !dryRun)
+        throw Failure("handoff: " + h.program + " could not be started");
+    if (h.end != ClickHandoff::End::Started && !(dryRun && h.end == ClickHandoff::End::StartFailed))
+        throw Failure("handoff: the script was not handed over");
+    // TEXT2 is shown masked.
+    std::vector<std::string> shown = h.arguments;
+    if (!shown.empty() && !shown.back().empty()) shown.back() = "***";
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("tipFile", h.tipFile).field("filledScript", h.filledScript).field("program", h.program);
+        w.key("arguments").beginArray();
+        for (const auto& t : shown) w.value(t);
+        w.endArray().field("started", !dryRun).endObject();
+        std::cout << w.str();
+    } else {
+        std::cout << "Tip file: " << h.tipFile << '\n' << "Filled script: " << h.filledScript << '\n'
+                  << (dryRun ? "Would start: " : "Started: ") << h.program;
+        for (const auto& t : shown) std::cout << " \"" << t << '"';
+        std::cout << '\n';
     }
     return 0;
 }
