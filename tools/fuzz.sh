@@ -6,7 +6,9 @@
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
 #
 # SECONDS is the time per target (default 20); FUZZ_RUNS=N also ends a target
-# after N executions, whichever comes first (SECONDS 0: no time limit). TARGET is a file name of tests/fuzz without ".cpp"
+# after N executions, whichever comes first (SECONDS 0: no time limit);
+# FUZZ_SEED=N starts libFuzzer's random source at N (same seed, corpus and code:
+# the same inputs are tried, so a finding can be rerun exactly). TARGET is a file name of tests/fuzz without ".cpp"
 # (draw_answer, import_csv, tip_file, ...); default: all of them.
 # FUZZ_BUILD sets the build folder (default build-fuzz). New inputs a run
 # finds go into $FUZZ_BUILD/fuzz/corpus-TARGET, never into the seed corpora
@@ -35,6 +37,7 @@ fi
 
 limit=(-max_total_time="$secs")
 if [ -n "${FUZZ_RUNS:-}" ]; then limit+=(-runs="$FUZZ_RUNS"); fi
+if [ -n "${FUZZ_SEED:-}" ]; then limit+=(-seed="$FUZZ_SEED"); fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
