@@ -25,6 +25,11 @@ class UpdateWindowTest : public QObject {
     // The whole text of the status line's first panel (what does not fit is elided on
     // screen and stands whole in its tool tip).
     QString panel0() { return m_w->findChild<QLabel*>("StatusBar1Panel0")->toolTip(); }
+    // The window for a look, when QUINTARO_SHOTS names a folder.
+    void shoot(const QString& name) {
+        const QByteArray dir = qgetenv("QUINTARO_SHOTS");
+        if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png"));
+    }
     QString closedServer() { return QStringLiteral("127.0.0.1:%1").arg(m_closedPort); }
 
     // Runs the update from the menu and returns the text of the box it shows
@@ -85,6 +90,7 @@ private slots:
         QVERIFY2(box.startsWith("The server " + closedServer() + " cannot be reached (connection refused)."),
                  qPrintable(box));
         QVERIFY(panel0().contains("not read: 24.05.2026 (connection refused)"));
+        shoot("update-failed-en");
 
         ctl().ProxyHostEdit.text = "127.0.0.1";
         ctl().ProxyPortEdit.text = "abc";
@@ -92,6 +98,11 @@ private slots:
         m_w->findChild<QAction*>("Deutsch1")->trigger();
         QCOMPARE(updateFromMenu(), QString("Proxy-Port: 'abc' ist keine Zahl"));
         QCOMPARE(panel0(), QString("Proxy-Port: 'abc' ist keine Zahl"));
+        ctl().ProxyHostEdit.text.clear();
+        ctl().ProxyPortEdit.text = "80";
+        updateFromMenu();
+        QVERIFY2(panel0().contains("nicht gelesen: 24.05.2026 (Verbindung abgelehnt)"), qPrintable(panel0()));
+        shoot("update-failed-de");
     }
 };
 
