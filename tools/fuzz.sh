@@ -10,7 +10,9 @@
 # FUZZ_SEED=N starts libFuzzer's random source at N (same seed, corpus and code:
 # the same inputs are tried, so a finding can be rerun exactly). TARGET is a file name of tests/fuzz without ".cpp"
 # (draw_answer, import_csv, tip_file, ...); default: all of them.
-# FUZZ_BUILD sets the build folder (default build-fuzz). New inputs a run
+# FUZZ_BUILD sets the build folder (default build-fuzz). FUZZ_SANITIZE=0 builds
+# without AddressSanitizer and UndefinedBehaviorSanitizer (default folder
+# build-fuzz-fast): several times faster, for long runs of millions of inputs. New inputs a run
 # finds go into $FUZZ_BUILD/fuzz/corpus-TARGET, never into the seed corpora
 # under tests/fuzz/corpus; a crash, leak, time-out or broken check leaves its
 # input in $FUZZ_BUILD/fuzz/findings-TARGET/ and makes the script exit 1.
@@ -20,14 +22,15 @@ cd "$(dirname "$0")/.."
 
 secs="${1:-20}"
 [ $# -gt 0 ] && shift
-build="${FUZZ_BUILD:-build-fuzz}"
+sanitize="${FUZZ_SANITIZE:-1}"
+if [ "$sanitize" = 0 ]; then build="${FUZZ_BUILD:-build-fuzz-fast}"; sanitize=OFF; else build="${FUZZ_BUILD:-build-fuzz}"; sanitize=ON; fi
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (bash tools/install-deps.sh installs it)" >&2
   exit 1
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUINTARO_WITH_QT=OFF -DQUINTARO_BENCH=OFF -DQUINTARO_FUZZ=ON >/dev/null
+  -DQUINTARO_WITH_QT=OFF -DQUINTARO_BENCH=OFF -DQUINTARO_FUZZ=ON -DQUINTARO_FUZZ_SANITIZE=$sanitize >/dev/null
 cmake --build "$build" -j2 --target quintaro_fuzz
 
 targets=("$@")

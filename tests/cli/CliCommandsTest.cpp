@@ -516,8 +516,8 @@ TEST_F(CliCommands, HandoffFillsTheScriptAndStartsClickrunWithTheArgumentList) {
     EXPECT_EQ(slurp(tips), "3,17,25,40,61,88\r\n");
     EXPECT_EQ(slurp(filled),
               "Datei=" + tips + "\r\nR1=3 88 R2=.\r\n");
-    EXPECT_EQ(py(dry.out, "[d['program'], d['arguments'][0], d['arguments'][2:], d['started']]"),
-              "[\"" + folder + "/clickrun\",\"START\",[\"2\",\"anna\",\"0\",\"***\"],false]");
+    EXPECT_EQ(py(dry.out, "[d['program'], d['arguments'][0] == d['filledScript'], d['arguments'][1:], d['started']]"),
+              "[\"" + folder + "/clickrun\",true,[\"2\",\"anna\",\"0\",\"***\"],false]");
     EXPECT_FALSE(fs::exists(record));
     EXPECT_EQ(slurp(reg).find("geheim"), std::string::npos) << "TEXT2 must not reach the store";
 

@@ -242,7 +242,7 @@ const std::vector<Command>& commands() {
                      "  --text2-stdin       read TEXT2 (a password) as one line from standard input\n"
                      "  --dry-run           everything but the start of Clickrun\n") +
              kSheetHelp +
-             "JSON: {\"tipFile\",\"filledScript\",\"program\",\"arguments\":[texts],\"started\"}\n"
+             "JSON: {\"tipFile\",\"filledScript\",\"program\",\"arguments\":[the five after START],\"started\"}\n"
              "      (TEXT2 shown as \"***\")\n",
          withSheet({{"script", true}, {"zahl1", true}, {"text1", true}, {"zahl2", true}, {"text2-stdin", false},
                     {"dry-run", false}}),

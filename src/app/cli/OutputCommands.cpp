@@ -238,8 +238,9 @@ int runHandoffCommand(const Arguments& a) {
         throw Failure("handoff: " + h.program + " could not be started");
     if (h.end != ClickHandoff::End::Started && !(dryRun && h.end == ClickHandoff::End::StartFailed))
         throw Failure("handoff: the script was not handed over");
-    // TEXT2 is shown masked.
+    // The five arguments after the word START; TEXT2 is shown masked.
     std::vector<std::string> shown = h.arguments;
+    if (!shown.empty() && shown.front() == "START") shown.erase(shown.begin());
     if (!shown.empty() && !shown.back().empty()) shown.back() = "***";
     if (s.json) {
         JsonWriter w;
@@ -250,7 +251,7 @@ int runHandoffCommand(const Arguments& a) {
         std::cout << w.str();
     } else {
         std::cout << "Tip file: " << h.tipFile << '\n' << "Filled script: " << h.filledScript << '\n'
-                  << (dryRun ? "Would start: " : "Started: ") << h.program;
+                  << (dryRun ? "Would start: " : "Started: ") << h.program << " START";
         for (const auto& t : shown) std::cout << " \"" << t << '"';
         std::cout << '\n';
     }
