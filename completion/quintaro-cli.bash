@@ -12,7 +12,7 @@ _quintaro_cli() {
     fi
 
     local commands="draws import export update stats settings sheet check generate search backtest
-        repetition tiptext save slip basket shop handoff delete enter"
+        repetition tiptext save slip basket shop handoff odds delete enter"
     local common="--home --registry --lang --json --help --version"
     local sheet="--sheet --lock"
 
@@ -69,6 +69,7 @@ _quintaro_cli() {
         shop) opts="--open --set --server --timeout $sheet"
             [[ $cur != -* ]] && { COMPREPLY=($(compgen -W "tipp24 lottobay" -- "$cur")); return; } ;;
         handoff) opts="--script --zahl1 --text1 --zahl2 --text2-stdin --dry-run $sheet" ;;
+        odds) opts="$sheet" ;;
         delete | enter) opts="" ;;
     esac
     [[ -n $cmd ]] && opts="$opts $common"

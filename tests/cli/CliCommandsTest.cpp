@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/TextCodec.h"
 #include "cli/CliRun.h"
+#include "evaluate/Odds.h"
 #include "output/ClickScript.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScriptedHost.h"
@@ -531,6 +532,26 @@ TEST_F(CliCommands, HandoffFillsTheScriptAndStartsClickrunWithTheArgumentList) {
     // A sheet without tips is refused.
     EXPECT_EQ(run({"handoff", "--script", script, "--sheet", klt("0,0,0,0,0,0\r\n")}).rc, 1);
     EXPECT_EQ(run({"handoff"}).rc, 2);
+}
+
+TEST_F(CliCommands, OddsOfTheSheetBesideRandomRows) {
+    setHistory(shippedHistory());
+    // Rows of "0" and a partly filled row do not count.
+    const std::string sheet = klt("3,17,25,40,61,88\r\n0,0,0,0,0,0\r\n5,17,33,40,70,90\r\n1,2,,,,\r\n");
+    Result r = run({"odds", "--sheet", sheet, "--json"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const OddsResult expected = sheetOdds({{3, 17, 25, 40, 61, 88}, {5, 17, 33, 40, 70, 90}});
+    EXPECT_EQ(py(r.out, "[d['rows'], d['outcomes'], sorted(d['sheet']), d['sheet']['3+']['fraction'],"
+                        " d['withSuperStar']['6']['fraction'], d['random']['6']['exact']]"),
+              "[2,622614630,[\"2+\",\"3+\",\"4+\",\"5+\",\"5J\",\"6\"],\"" +
+                  expected.sheet[static_cast<std::size_t>(HitClass::ThreePlus)].text() + "\",\"" +
+                  expected.withSuperStar[static_cast<std::size_t>(HitClass::Six)].text() + "\",true]");
+    // Two rows sharing two numbers cover fewer draws with 3+ than two random rows.
+    EXPECT_EQ(py(r.out, "d['sheet']['3+']['value'] < d['random']['3+']['value']"), "true");
+    Result text = run({"odds", "--sheet", sheet});
+    ASSERT_EQ(text.rc, 0) << text.err;
+    EXPECT_NE(text.out.find("Rows: 2"), std::string::npos) << text.out;
+    EXPECT_EQ(run({"odds", "--sheet", dir.file("missing.klt")}).rc, 1);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ int runSlipCommand(const Arguments&);
 int runBasketCommand(const Arguments&);
 int runShopCommand(const Arguments&);
 int runHandoffCommand(const Arguments&);
+int runOddsCommand(const Arguments&);
 int runDeleteCommand(const Arguments&);
 int runEnterCommand(const Arguments&);
 
@@ -247,6 +248,19 @@ const std::vector<Command>& commands() {
          withSheet({{"script", true}, {"zahl1", true}, {"text1", true}, {"zahl2", true}, {"text2-stdin", false},
                     {"dry-run", false}}),
          0, runHandoffCommand},
+        {"odds", "exact chances of the sheet in the next draw",
+         std::string("usage: quintaro-cli odds [--sheet FILE.klt] [--lock R ...]\n"
+                     "The chance that at least one row of the sheet (rows of six different numbers\n"
+                     "1..90) reaches 2+, 3+, 4+, 5+ (five or six), 5J (five and the Jolly on the\n"
+                     "row's sixth number) and 6 hits in the next draw, counted exactly over all\n"
+                     "622614630 draws (the Jolly from the other 84 numbers), also together with a\n"
+                     "SuperStar (drawn from 1..90) on the same row. Beside it the same figures for\n"
+                     "as many rows drawn at random: the exact mean over all such sheets.\n") +
+             kSheetHelp +
+             "JSON: {\"rows\",\"outcomes\",\"sheet\":{K:{\"fraction\",\"value\"}},\"withSuperStar\":{K:...},\n"
+             "       \"random\":{K:{\"value\",\"exact\",\"halfWidth\"}},\"randomWithSuperStar\":{K:...},\n"
+             "       }  K: \"2+\",\"3+\",\"4+\",\"5+\",\"5J\",\"6\"\n",
+         withSheet({}), 0, runOddsCommand},
         {"delete", "delete the draw of a day",
          "usage: quintaro-cli delete DATE\n"
          "\"Löschen\" on the draw of DATE: every record of that day is removed and the\n"
