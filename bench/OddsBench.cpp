@@ -34,3 +34,19 @@ void RandomRowsOdds(benchmark::State& state) {
 BENCHMARK(RandomRowsOdds)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include "tips/ConstraintCount.h"
+
+namespace {
+
+// Every row of the real game walked once with the shipped settings.
+void ConstraintCountShippedSettings(benchmark::State& state) {
+    quintaro::ConstraintSettings s;
+    s.drawNumbers = {std::vector<int>{5, 17, 23, 41, 66, 80, 9, 33}, {1, 2, 3, 4, 5, 6, 7, 8},
+                     {10, 20, 30, 40, 50, 60, 70, 80}};
+    s.primesOn = s.evenOn = s.oddOn = true;
+    for (auto _ : state) benchmark::DoNotOptimize(quintaro::countPassingRows(s));
+}
+BENCHMARK(ConstraintCountShippedSettings)->Unit(benchmark::kMillisecond);
+
+}  // namespace

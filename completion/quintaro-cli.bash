@@ -12,7 +12,7 @@ _quintaro_cli() {
     fi
 
     local commands="draws import export update stats settings sheet check generate search backtest
-        repetition tiptext save slip basket shop handoff odds delete enter"
+        repetition tiptext save slip basket shop handoff odds constraints delete enter"
     local common="--home --registry --lang --json --help --version"
     local sheet="--sheet --lock"
 
@@ -70,6 +70,7 @@ _quintaro_cli() {
             [[ $cur != -* ]] && { COMPREPLY=($(compgen -W "tipp24 lottobay" -- "$cur")); return; } ;;
         handoff) opts="--script --zahl1 --text1 --zahl2 --text2-stdin --dry-run $sheet" ;;
         odds) opts="$sheet" ;;
+        constraints) opts="--from --window-start --set" ;;
         delete | enter) opts="" ;;
     esac
     [[ -n $cmd ]] && opts="$opts $common"

@@ -554,5 +554,20 @@ TEST_F(CliCommands, OddsOfTheSheetBesideRandomRows) {
     EXPECT_EQ(run({"odds", "--sheet", dir.file("missing.klt")}).rc, 1);
 }
 
+TEST_F(CliCommands, ConstraintsCountTheRowsAndPastDrawsTheTestsLeave) {
+    setHistory(shippedHistory());
+    Result r = run({"constraints", "--json", "--set", "CheckBox8=1", "--from", "2026-05-23", "--window-start",
+                    "2024-01-01"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(py(r.out, "[d['total'], [t['name'] for t in d['tests']][:3], d['tests'][2]['on'],"
+                        " d['tests'][2]['passing'], d['tests'][2]['excludesMostPastDraws']]"),
+              "[622614630,[\"crossSum\",\"noRuns\",\"forcedPair\"],true,185261070,true]");
+    // Everything together leaves no more than any test that is on, and the
+    // past draws counted are those of the window.
+    EXPECT_EQ(py(r.out, "all(d['passingAll'] <= t['passing'] for t in d['tests'] if t['on'])"), "true");
+    EXPECT_EQ(py(r.out, "0 < d['pastDraws']['passing'] < d['pastDraws']['window'] < 1000"), "true");
+    EXPECT_EQ(run({"constraints", "--set", "NoSuchControl=1"}).rc, 2);
+}
+
 }  // namespace
 }  // namespace quintaro

@@ -24,6 +24,7 @@ int runBasketCommand(const Arguments&);
 int runShopCommand(const Arguments&);
 int runHandoffCommand(const Arguments&);
 int runOddsCommand(const Arguments&);
+int runConstraintsCommand(const Arguments&);
 int runDeleteCommand(const Arguments&);
 int runEnterCommand(const Arguments&);
 
@@ -261,6 +262,17 @@ const std::vector<Command>& commands() {
              "       \"random\":{K:{\"value\",\"exact\",\"halfWidth\"}},\"randomWithSuperStar\":{K:...},\n"
              "       }  K: \"2+\",\"3+\",\"4+\",\"5+\",\"5J\",\"6\"\n",
          withSheet({}), 0, runOddsCommand},
+        {"constraints", "how many rows and past draws the row tests leave",
+         "usage: quintaro-cli constraints [--from D] [--window-start D] [--set NAME=VALUE ...]\n"
+         "For the settings of the \"Berechnung\" tabs (and --set for this run), the number of\n"
+         "all 622614630 rows that pass each test that looks at the row alone (cross sum,\n"
+         "no runs, forced pair, primes, even, odd, the last three draws) and all that are\n"
+         "on together, counted exactly; and how many draws of the analysis window\n"
+         "(after --window-start up to --from) would have passed them, each against the\n"
+         "three draws before it. A test that would have kept out most real draws is marked.\n"
+         "JSON: {\"total\",\"tests\":[{\"name\",\"on\",\"passing\",\"share\",\"pastPassing\",\"pastShare\",\n"
+         "       \"excludesMostPastDraws\"}],\"passingAll\",\"shareAll\",\"pastDraws\":{\"window\",\"passing\",\"share\"}}\n",
+         {{"from", true}, {"window-start", true}, {"set", true, true}}, 0, runConstraintsCommand},
         {"delete", "delete the draw of a day",
          "usage: quintaro-cli delete DATE\n"
          "\"Löschen\" on the draw of DATE: every record of that day is removed and the\n"
