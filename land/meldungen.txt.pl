@@ -117,3 +117,66 @@ Liczba %1 jest w polu %2 i w polu %3. Każda liczba główna może wystąpić ty
 Typy zapisane w %1
 Wyszukiwanie zakończone
 Kupon nie zawiera pełnego typu (sześć liczb od 1 do 90).
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Analiza
+Szanse wygranej
+Warunki
+Szansa, że co najmniej jeden wiersz kuponu (tylko wiersze z sześciu liczb 1..90) osiągnie klasę w następnym losowaniu – policzona dokładnie dla wszystkich 622 614 630 losowań – obok tej samej szansy dla tylu samo losowych wierszy.
+Ile ze wszystkich 622 614 630 wierszy zostawia każdy warunek sprawdzający tylko sam wiersz i ile prawdziwych losowań z okresu analizy by go spełniło.
+Oblicz
+Zatrzymaj
+Klasa
+ten kupon
+losowe wiersze
+z SuperStar
+Kupon wobec losu (%)
+Warunek
+wł.
+wszystkie wiersze
+minione losowania
+wykluczyłby większość prawdziwych losowań
+wszystkie razem
+1 na %1
+nigdy
+Przerwano.
+suma
+bez trzech z rzędu
+wymuszona para
+liczby pierwsze
+liczby parzyste
+liczby nieparzyste
+ostatnie losowanie
+przedostatnie losowanie
+trzecie od końca losowanie
+Udział (%)
+Trwa obliczanie …

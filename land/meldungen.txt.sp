@@ -117,3 +117,66 @@ Ninguna fila alcanzó %1 o más aciertos en un sorteo.
 Apuestas guardadas en %1
 Búsqueda terminada
 El boleto no contiene ninguna apuesta completa (seis números del 1 al 90).
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Análisis
+Probabilidades
+Condiciones
+La probabilidad de que al menos una fila del boleto (solo filas de seis números 1..90) alcance la categoría en el próximo sorteo – contada exactamente sobre los 622.614.630 sorteos –, junto a la misma probabilidad para tantas filas aleatorias.
+Cuántas de las 622.614.630 filas deja pasar cada condición que mira solo la fila, y cuántos sorteos reales del periodo de análisis la habrían pasado.
+Calcular
+Detener
+Categoría
+este boleto
+filas aleatorias
+con SuperStar
+Boleto frente al azar (%)
+Condición
+activa
+todas las filas
+sorteos pasados
+habría excluido la mayoría de los sorteos reales
+todas juntas
+1 entre %1
+nunca
+Detenido.
+suma
+sin serie de tres
+pareja obligada
+primos
+números pares
+números impares
+último sorteo
+penúltimo sorteo
+antepenúltimo sorteo
+Parte (%)
+Calculando …

@@ -66,6 +66,8 @@ void buildForm1(Form& form) {
     b.add(Kind::MenuItem, "Abgeben1", "MainMenu1", {}).caption("Ab&geben").shortcut(16455);
     // Ctrl+Z: the tips as they were before the last command that replaced them.
     b.add(Kind::MenuItem, "Rueckgaengig1", "MainMenu1", {}).caption("&Rückgängig").shortcut(16474);
+    // Ctrl+Shift+A
+    b.add(Kind::MenuItem, "Analyse1", "MainMenu1", {}).caption("A&nalyse").shortcut(24641);
     b.add(Kind::MenuItem, "SpracheLanguageLangue1", "MainMenu1", {}).caption("Sprache/Language/Langue");
     // Each language under its own name, so that a user finds it whatever
     // language is shown.

@@ -94,6 +94,9 @@ public:
     virtual double now() = 0;
     // Asks the main window to close (ends the program).
     virtual void closeMainWindow() = 0;
+    // The "Analyse" window (odds of the sheet, what the row tests leave); a
+    // host without windows has nothing to show.
+    virtual void showAnalysis() {}
 };
 
 }  // namespace quintaro

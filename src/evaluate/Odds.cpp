@@ -71,7 +71,10 @@ public:
         m_taken.assign(m_classes.size(), 0);
     }
 
-    void run() { walk(0, 6, 1); }
+    void run(const Progress& progress) {
+        m_progress = &progress;
+        walk(0, 6, 1);
+    }
 
     // Draw weights per class; see sheetOdds for the totals.
     std::array<Wide, kHitClassCount> plain{}, withStar{};
@@ -85,6 +88,8 @@ private:
         }
         const NumberClass& c = m_classes[index];
         for (int k = 0; k <= std::min(c.size, left); ++k) {
+            if (index == 0 && *m_progress && !(*m_progress)(static_cast<double>(k) / (std::min(c.size, left) + 1)))
+                throw Stopped();
             if (k > 0) addHits(c.rows, 1);
             m_taken[index] = k;
             walk(index + 1, left - k, weight * choose(c.size, k));
@@ -130,6 +135,7 @@ private:
     }
 
     int m_rowCount;
+    const Progress* m_progress = nullptr;
     std::vector<NumberClass> m_classes;
     std::vector<int> m_taken;
     int m_outside = 0;
@@ -151,7 +157,7 @@ const char* hitClassKey(HitClass c) {
     return "?";
 }
 
-OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game) {
+OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game, const Progress& progress) {
     if (game.numbers < 7 || game.numbers > 255) throw std::invalid_argument("a game needs 7..255 numbers");
     std::vector<TipRow> tips;
     for (const auto& r : rows)
@@ -164,7 +170,7 @@ OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game) {
     out.outcomes = draws;
     const Wide jolly = static_cast<Wide>(game.numbers - 6), star = static_cast<Wide>(game.numbers);
     OddsCounter counter(tips, game.numbers);
-    if (!tips.empty()) counter.run();
+    if (!tips.empty()) counter.run(progress);
     for (int k = 0; k < kHitClassCount; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const Wide total = k == static_cast<int>(HitClass::FiveJolly) ? draws * jolly : Wide{draws};

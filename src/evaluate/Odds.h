@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Progress.h"
+
 namespace quintaro {
 
 // The game's shape: `numbers` to draw from (90), six main numbers per draw.
@@ -45,7 +47,8 @@ using TipRow = std::array<int, 6>;
 
 // Exact odds of `rows` for one draw. Numbers that share the same rows are
 // counted together, so a sheet of twelve rows takes milliseconds.
-OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game = {});
+// `progress` may stop it (Stopped).
+OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game = {}, const Progress& progress = {});
 
 // The same classes, averaged over every sheet of `rowCount` rows drawn
 // uniformly at random (each row six different numbers, rows independent of

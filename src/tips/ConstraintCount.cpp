@@ -59,7 +59,8 @@ public:
         }
     }
 
-    std::uint64_t run() {
+    std::uint64_t run(const Progress& progress) {
+        m_progress = &progress;
         m_count = 0;
         State st;
         walk(1, 1, st);
@@ -103,6 +104,7 @@ private:
             return;
         }
         for (int x = from; x <= s.numbers - left + 1; ++x) {
+            if (level == 1 && *m_progress && !(*m_progress)(static_cast<double>(x - 1) / (s.numbers - 5))) throw Stopped();
             // The smallest sum still possible from here on.
             if (st.sum + left * x + left * (left - 1) / 2 > s.crossMax) break;
             State next = st;
@@ -143,6 +145,7 @@ private:
     }
 
     const ConstraintSettings& s;
+    const Progress* m_progress = nullptr;
     std::array<std::uint8_t, 256> m_feat{};
     std::unordered_map<int, std::array<std::uint8_t, 32>> m_tables;
     std::uint64_t m_count = 0;
@@ -213,7 +216,7 @@ bool rowPasses(const ConstraintSettings& s, const std::array<int, 6>& row, RowOn
     return false;
 }
 
-ConstraintCounts countPassingRows(const ConstraintSettings& settings) {
+ConstraintCounts countPassingRows(const ConstraintSettings& settings, const Progress& progress) {
     ConstraintSettings s = settings;
     for (auto& v : s.drawNumbers) v = distinctIn(v, s.numbers);
     const int n = s.numbers;
@@ -266,7 +269,7 @@ ConstraintCounts countPassingRows(const ConstraintSettings& settings) {
                           s.drawMax[static_cast<std::size_t>(d)]);
 
     // All together: every row.
-    c.passingAll = Enumerator(s).run();
+    c.passingAll = Enumerator(s).run(progress);
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Progress.h"
 #include "draws/Ziehung.h"
 
 namespace quintaro {
@@ -45,8 +46,9 @@ struct ConstraintCounts {
     std::uint64_t passingAll = 0;                             // every test that is on
 };
 
-// Exact counts over all rows of six different numbers 1..numbers.
-ConstraintCounts countPassingRows(const ConstraintSettings& s);
+// Exact counts over all rows of six different numbers 1..numbers. `progress`
+// may stop it (Stopped).
+ConstraintCounts countPassingRows(const ConstraintSettings& s, const Progress& progress = {});
 
 // Whether a sorted row of six different numbers passes one test.
 bool rowPasses(const ConstraintSettings& s, const std::array<int, 6>& row, RowOnlyTest t);

@@ -25,6 +25,7 @@ void registerTipsHandlers(MainForm& f) {
     }
     f.bind("Form1", "SpeedButton11", Event::Click, [](MainForm& m, Control&) { m.Loeschendertipp(); });
     f.bind("Form1", "Rueckgaengig1", Event::Click, [](MainForm& m, Control&) { m.Rueckgaengig1Click(); });
+    f.bind("Form1", "Analyse1", Event::Click, [](MainForm& m, Control&) { m.host().showAnalysis(); });
     f.form1["Rueckgaengig1"].enabled = false;   // until a command replaced the rows
     f.bind("Form1", "Edit80", Event::Change, [](MainForm& m, Control&) { m.Edit80Change(); });
     f.bind("Form1", "Edit80", Event::Exit, [](MainForm& m, Control&) { m.Edit80Exit(); });

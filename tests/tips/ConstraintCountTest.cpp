@@ -84,7 +84,9 @@ TEST(ConstraintCount, TheRealGameWithTheShippedSettings) {
     // None of the eight numbers of the last draw: C(82,6).
     EXPECT_EQ(c.passing[static_cast<std::size_t>(RowOnlyTest::LastDraw)], 350161812u);
     for (int t = 0; t < kRowOnlyTestCount; ++t)
-        if (s.on(static_cast<RowOnlyTest>(t))) EXPECT_LE(c.passingAll, c.passing[static_cast<std::size_t>(t)]);
+        if (s.on(static_cast<RowOnlyTest>(t))) {
+            EXPECT_LE(c.passingAll, c.passing[static_cast<std::size_t>(t)]);
+        }
     EXPECT_GT(c.passingAll, 0u);
 }
 

@@ -21,6 +21,7 @@
 #include "app/DisplayText.h"
 #include "app/LanguageLoader.h"
 #include "app/ui/Platform.h"
+#include "evaluate/ui/AnalysisWindow.h"
 #include "stats/ui/ChartView.h"
 
 namespace quintaro {
@@ -359,6 +360,17 @@ std::optional<std::string> MainWindow::inputBox(const std::string& caption, cons
     dlg.setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue().toStdString();
+}
+
+void MainWindow::showAnalysis() {
+    syncAll();
+    AnalysisWindow w(*m_ctl, this);
+    const int busy = m_busy;
+    setBusyCursor(false);
+    QTimer::singleShot(0, &w, [&w] { w.calculateAll(); });
+    w.exec();
+    if (busy) setBusyCursor(true);
+    syncAll();
 }
 
 ModalResult MainWindow::showModal(const std::string& window) {

@@ -65,6 +65,7 @@ public:
     HttpResponse httpGet(const HttpRequest& request) override;
     double now() override;
     void closeMainWindow() override;
+    void showAnalysis() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

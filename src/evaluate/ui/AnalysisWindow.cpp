@@ -1,0 +1,371 @@
+#include "evaluate/ui/AnalysisWindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "app/LanguageLoader.h"
+#include "app/MainForm.h"
+#include "app/ui/MainWindow.h"
+#include "app/MessageTable.h"
+#include "tips/Sheet.h"
+
+namespace quintaro {
+
+namespace {
+
+// The table as high as its rows: every row visible without scrolling.
+void fitTable(QTableWidget* t) {
+    int h = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    for (int r = 0; r < t->rowCount(); ++r) h += t->rowHeight(r);
+    t->setFixedHeight(h);
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(align);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+// The German names of the row-only tests, for a message table without them.
+const char* const kTestNames[kRowOnlyTestCount] = {"Quersumme",      "keine Dreierfolge", "Paar erzwingen",
+                                                   "Primzahlen",     "gerade Zahlen",     "ungerade Zahlen",
+                                                   "letzte Ziehung", "vorletzte Ziehung", "drittletzte Ziehung"};
+
+}  // namespace
+
+// Numbers are written as in the program's language.
+static QLocale programLocale(const MainForm& m) {
+    const int lang = m.Sprache;
+    if (lang < 0 || lang >= static_cast<int>(kLanguages.size())) return QLocale(QLocale::German);
+    return QLocale(qtLanguageCode(kLanguages[static_cast<std::size_t>(lang)].code));
+}
+
+AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent), m(main) {
+    setObjectName(QStringLiteral("AnalyseWindow"));
+    setWindowTitle(text(150, "Analyse"));
+    setSizeGripEnabled(true);
+    resize(820, 800);
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("AnalyseTabs"));
+    layout->addWidget(m_tabs);
+    auto* oddsTab = new QWidget;
+    auto* constraintsTab = new QWidget;
+    m_tabs->addTab(oddsTab, text(151, "Gewinnchancen"));
+    m_tabs->addTab(constraintsTab, text(152, "Bedingungen"));
+    m_odds = makePage(oddsTab, 153);
+    m_constraints = makePage(constraintsTab, 154);
+    m_odds.table->setObjectName(QStringLiteral("OddsTable"));
+    m_constraints.table->setObjectName(QStringLiteral("ConstraintsTable"));
+    m_odds.calculate->setObjectName(QStringLiteral("OddsCalculate"));
+    m_constraints.calculate->setObjectName(QStringLiteral("ConstraintsCalculate"));
+    m_odds.stop->setObjectName(QStringLiteral("OddsStop"));
+    m_constraints.stop->setObjectName(QStringLiteral("ConstraintsStop"));
+    connect(m_odds.calculate, &QPushButton::clicked, this, [this] { calculateOdds(); });
+    connect(m_constraints.calculate, &QPushButton::clicked, this, [this] { calculateConstraints(); });
+    for (Page* p : {&m_odds, &m_constraints}) connect(p->stop, &QPushButton::clicked, this, [this] { m_stop = true; });
+
+    m_poll = new QTimer(this);
+    m_poll->setInterval(100);
+    connect(m_poll, &QTimer::timeout, this, [this] {
+        if (m_running) m_running->progress->setValue(m_done.load());
+    });
+}
+
+AnalysisWindow::~AnalysisWindow() {
+    if (m_thread) {
+        m_stop = true;
+        m_thread->wait();
+    }
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* e) {
+    // A computation still running is stopped; the window closes at once.
+    m_stop = true;
+    if (m_thread) m_thread->wait();
+    QDialog::closeEvent(e);
+}
+
+QString AnalysisWindow::text(int line, const char* german) const {
+    return QString::fromStdString(messageOr(m.Memo2, line, german));
+}
+
+QString AnalysisWindow::oneIn(double p) const {
+    if (!(p > 0)) return text(169, "nie");
+    const QLocale locale = programLocale(m);
+    const double n = 1.0 / p;
+    const QString number = n < 1e15 ? locale.toString(static_cast<qlonglong>(std::llround(n))) : QString::number(n, 'g', 3);
+    return text(168, "1 zu %1").replace(QStringLiteral("%1"), number);
+}
+
+AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
+    Page p;
+    auto* v = new QVBoxLayout(tab);
+    p.intro = new QLabel(text(introText, ""), tab);
+    p.intro->setWordWrap(true);
+    v->addWidget(p.intro);
+    p.table = new QTableWidget(tab);
+    p.table->verticalHeader()->setVisible(false);
+    p.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p.table->setSelectionMode(QAbstractItemView::NoSelection);
+    p.table->verticalHeader()->setDefaultSectionSize(p.table->fontMetrics().height() + 8);
+    p.table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->addWidget(p.table);
+    p.chart = new QChartView(tab);
+    p.chart->setRenderHint(QPainter::Antialiasing);
+    p.chart->setMinimumHeight(260);
+    v->addWidget(p.chart, 1);
+    auto* row = new QHBoxLayout;
+    p.progress = new QProgressBar(tab);
+    p.progress->setRange(0, 1000);
+    p.progress->setTextVisible(false);
+    p.state = new QLabel(tab);
+    p.calculate = new QPushButton(text(155, "Berechnen"), tab);
+    p.stop = new QPushButton(text(156, "Stopp"), tab);
+    p.stop->setEnabled(false);
+    row->addWidget(p.progress, 1);
+    row->addWidget(p.state);
+    row->addWidget(p.calculate);
+    row->addWidget(p.stop);
+    v->addLayout(row);
+    return p;
+}
+
+void AnalysisWindow::setBusy(bool busy) {
+    for (Page* p : {&m_odds, &m_constraints}) {
+        p->calculate->setEnabled(!busy);
+        p->stop->setEnabled(busy && p == m_running);
+    }
+}
+
+void AnalysisWindow::run(Page& page, std::function<void(const Progress&)> work, std::function<void()> done) {
+    if (m_thread) return;
+    m_stop = false;
+    m_done = 0;
+    m_running = &page;
+    page.state->setText(text(181, "Die Zahlen werden berechnet …"));
+    page.progress->setValue(0);
+    setBusy(true);
+    auto stopped = std::make_shared<bool>(false);
+    auto failure = std::make_shared<QString>();
+    m_thread = QThread::create([this, work, stopped, failure] {
+        const Progress progress = [this](double share) {
+            m_done = static_cast<int>(std::lround(1000 * std::clamp(share, 0.0, 1.0)));
+            return !m_stop.load();
+        };
+        try {
+            work(progress);
+        } catch (const Stopped&) {
+            *stopped = true;
+        } catch (const std::exception& e) {
+            *failure = QString::fromStdString(e.what());
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this, &page, done, stopped, failure] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        m_poll->stop();
+        m_running = nullptr;
+        setBusy(false);
+        page.progress->setValue(*stopped ? 0 : 1000);
+        page.state->setText(*stopped ? text(170, "Abgebrochen.") : *failure);
+        if (!*stopped && failure->isEmpty() && done) done();
+    });
+    m_poll->start();
+    m_thread->start();
+}
+
+void AnalysisWindow::calculateAll() {
+    calculateOdds([this] { calculateConstraints(); });
+}
+
+void AnalysisWindow::calculateOdds(std::function<void()> then) {
+    std::vector<TipRow> rows;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        const auto texts = sheetRow(m.form1, r).texts();
+        if (!isTipRow(texts)) continue;
+        TipRow row{};
+        for (std::size_t k = 0; k < 6; ++k) row[k] = std::stoi(texts[k]);
+        rows.push_back(row);
+    }
+    run(
+        m_odds,
+        [this, rows](const Progress& progress) {
+            m_oddsResult = sheetOdds(rows, {}, progress);
+            m_random = randomSheetOdds(m_oddsResult.rows);
+        },
+        [this, then] {
+            showOdds();
+            if (then) then();
+        });
+}
+
+void AnalysisWindow::calculateConstraints() {
+    if (m_thread) return;
+    // The settings and the recent draws are read here, on the window's thread.
+    m_settings = constraintSettingsOf(m);
+    const std::vector<TZiehung> draws = m.readDraws();
+    const double after = m.DateTimePicker2.date, upTo = m.DateTimePicker1.date;
+    const bool jollySuper = m.form1["CheckBox17"].checked;
+    run(
+        m_constraints,
+        [this, draws, after, upTo, jollySuper](const Progress& progress) {
+            m_counts = countPassingRows(m_settings, progress);
+            m_past = pastDrawShares(m_settings, draws, after, upTo, jollySuper);
+        },
+        [this] { showConstraints(); });
+}
+
+void AnalysisWindow::showOdds() {
+    QTableWidget* t = m_odds.table;
+    const QString star = text(160, "mit SuperStar");
+    t->setColumnCount(5);
+    t->setHorizontalHeaderLabels({text(157, "Klasse"), text(158, "dieser Schein"), text(159, "zufällige Reihen"),
+                                  text(158, "dieser Schein") + "\n" + star, text(159, "zufällige Reihen") + "\n" + star});
+    t->setRowCount(kHitClassCount);
+    auto* ratio = new QBarSet(text(161, "Schein gegenüber Zufall (%)"));
+    QStringList classes;
+    for (int k = 0; k < kHitClassCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const QString key = QString::fromLatin1(hitClassKey(static_cast<HitClass>(k)));
+        classes << key;
+        t->setItem(k, 0, cell(key, Qt::AlignCenter));
+        auto* exact = cell(oneIn(m_oddsResult.sheet[i].value()));
+        exact->setToolTip(QString::fromStdString(m_oddsResult.sheet[i].text()));
+        t->setItem(k, 1, exact);
+        t->setItem(k, 2, cell(oneIn(m_random.value[i])));
+        auto* exactStar = cell(oneIn(m_oddsResult.withSuperStar[i].value()));
+        exactStar->setToolTip(QString::fromStdString(m_oddsResult.withSuperStar[i].text()));
+        t->setItem(k, 3, exactStar);
+        t->setItem(k, 4, cell(oneIn(m_random.withSuperStar[i])));
+        *ratio << (m_random.value[i] > 0 ? 100.0 * m_oddsResult.sheet[i].value() / m_random.value[i] : 0.0);
+    }
+    t->resizeColumnsToContents();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitTable(t);
+
+    auto* series = new QBarSeries;
+    series->append(ratio);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(3);
+    auto* chart = new QChart;
+    chart->setLocale(programLocale(m));
+    chart->setLocalizeNumbers(true);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(classes);
+    auto* y = new QValueAxis;
+    double top = 100;
+    for (int k = 0; k < ratio->count(); ++k) top = std::max(top, ratio->at(k));
+    y->setRange(0, std::ceil(top / 20) * 20 + 20);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(20);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = m_odds.chart->chart();
+    m_odds.chart->setChart(chart);
+    delete old;
+    m_odds.state->clear();
+}
+
+void AnalysisWindow::showConstraints() {
+    QTableWidget* t = m_constraints.table;
+    t->setColumnCount(5);
+    t->setHorizontalHeaderLabels({text(162, "Bedingung"), text(163, "an"), text(164, "alle Reihen"),
+                                  text(165, "vergangene Ziehungen"), QString()});
+    t->setRowCount(kRowOnlyTestCount + 1);
+    const QLocale locale = programLocale(m);
+    auto percent = [&](double part, double whole) {
+        return whole > 0 ? locale.toString(100.0 * part / whole, 'f', 2) + " %" : QStringLiteral("–");
+    };
+    auto* all = new QBarSet(text(164, "alle Reihen"));
+    auto* past = new QBarSet(text(165, "vergangene Ziehungen"));
+    QStringList names;
+    for (int k = 0; k <= kRowOnlyTestCount; ++k) {
+        const bool total = k == kRowOnlyTestCount;
+        const auto i = static_cast<std::size_t>(std::min(k, kRowOnlyTestCount - 1));
+        const QString name = total ? text(167, "alle zusammen") : text(171 + k, kTestNames[k]);
+        const double rows = static_cast<double>(total ? m_counts.passingAll : m_counts.passing[i]);
+        const int draws = total ? m_past.passingAll : m_past.passing[i];
+        const bool on = total || m_settings.on(static_cast<RowOnlyTest>(k));
+        t->setItem(k, 0, cell(name, Qt::AlignLeft | Qt::AlignVCenter));
+        t->setItem(k, 1, cell(total ? QString() : on ? QStringLiteral("✔") : QStringLiteral("–"), Qt::AlignCenter));
+        auto* r = cell(percent(rows, static_cast<double>(m_counts.total)));
+        r->setToolTip(locale.toString(static_cast<qlonglong>(rows)) + " / " +
+                      locale.toString(static_cast<qlonglong>(m_counts.total)));
+        t->setItem(k, 2, r);
+        auto* d = cell(percent(draws, m_past.window));
+        d->setToolTip(QString::number(draws) + " / " + QString::number(m_past.window));
+        t->setItem(k, 3, d);
+        const bool most = m_past.window > 0 && draws * 2 < m_past.window;
+        t->setItem(k, 4, cell(most ? text(166, "hätte die meisten echten Ziehungen ausgeschlossen") : QString(),
+                              Qt::AlignLeft | Qt::AlignVCenter));
+        // Tests that are off are grey; the warning stays red.
+        if (!on)
+            for (int c = 0; c < 4; ++c) t->item(k, c)->setForeground(QColor(0x80, 0x80, 0x80));
+        if (most) t->item(k, 4)->setForeground(QColor(0xB0, 0x20, 0x20));
+        // The chart lists the first test on top.
+        names.prepend(name);
+        all->insert(0, m_counts.total ? 100.0 * rows / static_cast<double>(m_counts.total) : 0.0);
+        past->insert(0, m_past.window ? 100.0 * draws / m_past.window : 0.0);
+    }
+    t->resizeColumnsToContents();
+    t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
+    fitTable(t);
+
+    auto* series = new QHorizontalBarSeries;
+    series->append(all);
+    series->append(past);
+    series->setBarWidth(0.8);
+    auto* chart = new QChart;
+    chart->setLocale(programLocale(m));
+    chart->setLocalizeNumbers(true);
+    chart->addSeries(series);
+    auto* y = new QBarCategoryAxis;
+    y->append(names);
+    QFont small = y->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    y->setLabelsFont(small);
+    auto* x = new QValueAxis;
+    x->setRange(0, 100);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    x->setTitleText(text(180, "Anteil (%)"));
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = m_constraints.chart->chart();
+    m_constraints.chart->setChart(chart);
+    delete old;
+    m_constraints.state->clear();
+}
+
+}  // namespace quintaro

@@ -1,0 +1,113 @@
+// The "Analyse" window opened from its menu item: the odds of the typed rows
+// and the counts of the row tests, computed off the window's thread, the stop
+// button, and both tabs in German and English.
+
+#include <QAction>
+#include <QChartView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/ui/MainWindow.h"
+#include "evaluate/Odds.h"
+#include "evaluate/ui/AnalysisWindow.h"
+#include "tips/Sheet.h"
+#include "ui/UiSupport.h"
+
+using namespace quintaro;
+
+class AnalysisWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<MainWindow> m_w;
+    MainForm& ctl() { return m_w->controller(); }
+
+    void fillRow(int r, const std::array<std::string, 6>& numbers) {
+        SheetRow row = sheetRow(ctl().form1, r);
+        for (int k = 0; k < 6; ++k) row.fields[static_cast<std::size_t>(k)]->text = numbers[static_cast<std::size_t>(k)];
+        m_w->syncAll();
+    }
+    static QString cellText(QTableWidget* t, int row, int column) {
+        return t->item(row, column) ? t->item(row, column)->text() : QString();
+    }
+    void shoot(QWidget* w, const QString& name) {
+        const QByteArray dir = qgetenv("QUINTARO_SHOTS");
+        if (!dir.isEmpty()) QVERIFY(w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png"));
+    }
+
+private slots:
+    void init() { QVERIFY(uitest::startWindowIn(m_home, m_w)); }
+    void cleanup() { uitest::stopWindow(m_home, m_w); }
+
+    void menuOpensTheWindowWithBothResultsInTwoLanguages() {
+        fillRow(1, {"3", "17", "25", "40", "61", "88"});
+        fillRow(2, {"0", "0", "0", "0", "0", "0"});   // no tip
+        fillRow(3, {"5", "17", "33", "40", "70", "90"});
+        const OddsResult expected = sheetOdds({{3, 17, 25, 40, 61, 88}, {5, 17, 33, 40, 70, 90}});
+        for (const char* language : {"Deutsch1", "Englisch1"}) {
+            m_w->findChild<QAction*>(language)->trigger();
+            const bool german = QString(language) == "Deutsch1";
+            QString title, oddsCell, sixTip, allRows, chartTitle;
+            int oddsRows = 0, testRows = 0;
+            auto seen = uitest::onNextModal([&](QWidget* dlg) {
+                auto* w = static_cast<AnalysisWindow*>(dlg);
+                title = dlg->windowTitle();
+                auto* odds = dlg->findChild<QTableWidget*>("OddsTable");
+                auto* tests = dlg->findChild<QTableWidget*>("ConstraintsTable");
+                // Both computations end while the window takes input.
+                QTRY_VERIFY_WITH_TIMEOUT(!w->busy() && tests->rowCount() > 0, 60000);
+                oddsRows = odds->rowCount();
+                testRows = tests->rowCount();
+                oddsCell = cellText(odds, 1, 1);
+                sixTip = odds->item(5, 1)->toolTip();
+                allRows = cellText(tests, testRows - 1, 0);
+                auto* tabs = dlg->findChild<QTabWidget*>("AnalyseTabs");
+                shoot(dlg, QString("analyse-odds-") + (german ? "de" : "en"));
+                tabs->setCurrentIndex(1);
+                QTest::qWait(50);
+                shoot(dlg, QString("analyse-constraints-") + (german ? "de" : "en"));
+            }, 5000);
+            auto* item = m_w->findChild<QAction*>("Analyse1");
+            QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+            QCOMPARE(item->text(), german ? QString("A&nalyse") : QString("A&nalysis"));
+            item->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(*seen, 5000);
+            QCOMPARE(title, german ? QString("Analyse") : QString("Analysis"));
+            QCOMPARE(oddsRows, kHitClassCount);
+            QCOMPARE(testRows, kRowOnlyTestCount + 1);
+            const double p3 = expected.sheet[static_cast<std::size_t>(HitClass::ThreePlus)].value();
+            const QString n = QLocale(german ? QLocale::German : QLocale::English).toString(static_cast<qlonglong>(std::llround(1 / p3)));
+            QCOMPARE(oddsCell, (german ? "1 zu " : "1 in ") + n);
+            QCOMPARE(sixTip, QString::fromStdString(expected.sheet[static_cast<std::size_t>(HitClass::Six)].text()));
+            QCOMPARE(allRows, german ? QString("alle zusammen") : QString("all together"));
+        }
+    }
+
+    void stopEndsTheCountAndTheWindowStaysUsable() {
+        AnalysisWindow w(ctl(), m_w.get());
+        w.show();
+        auto* calc = w.findChild<QPushButton*>("ConstraintsCalculate");
+        auto* stop = w.findChild<QPushButton*>("ConstraintsStop");
+        QTest::mouseClick(calc, Qt::LeftButton);
+        QVERIFY(w.busy());
+        QVERIFY(stop->isEnabled() && !calc->isEnabled());
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 10000);
+        QVERIFY(calc->isEnabled() && !stop->isEnabled());
+        const QList<QLabel*> labels = w.findChildren<QLabel*>();
+        bool said = false;
+        for (QLabel* l : labels) said = said || l->text() == QString::fromStdString(ctl().Memo2[170]);
+        QVERIFY(said);
+        QCOMPARE(w.findChild<QTableWidget*>("ConstraintsTable")->rowCount(), 0);
+        // Closing while a count runs stops it and waits for it.
+        QTest::mouseClick(calc, Qt::LeftButton);
+        QVERIFY(w.busy());
+        w.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 5000);
+    }
+};
+
+QTEST_MAIN(AnalysisWindowTest)
+#include "AnalysisWindowTest.moc"
