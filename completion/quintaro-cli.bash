@@ -30,7 +30,7 @@ _quintaro_cli() {
         --home) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --registry) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --lang) COMPREPLY=($(compgen -W "de en fr sp tr ru it nl pl cz" -- "$cur")); return ;;
-        --sheet | --load | --save)
+        --sheet | --load | --save | --replay)
             COMPREPLY=($(compgen -f -X '!*.klt' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --script) COMPREPLY=($(compgen -f -X '!*.[kK][kK][sS]' -- "$cur") $(compgen -d -- "$cur")); return ;;
         --zahl1 | --text1 | --zahl2) return ;;
@@ -57,7 +57,7 @@ _quintaro_cli() {
         settings) opts="--set" ;;
         sheet) opts="--load" ;;
         check) opts="--date --sheet" ;;
-        generate) opts="--seed --date --rows --set --save" ;;
+        generate) opts="--seed --date --rows --set --save --replay" ;;
         search) opts="--threshold --from --window-start $sheet" ;;
         backtest) opts="--from --seed --set $sheet" ;;
         repetition) opts="--threshold --from --window-start" ;;

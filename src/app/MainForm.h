@@ -21,6 +21,7 @@
 #include "draws/DrawFile.h"
 #include "draws/MissedDays.h"
 #include "stats/ChartModel.h"
+#include "tips/Provenance.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
 #include "app/Registry.h"
@@ -117,6 +118,10 @@ public:
     MessageTable Memo2;     // the message table
     ChartModel Chart1;
     RandomSource random;
+    // Where the rows on the sheet come from, while they are a calculation's
+    // rows (saved with the manual save); none after loading, clearing, undo
+    // and the back-test.
+    std::optional<TipProvenance> sheetProvenance;
 
     // Slip print values kept by the settings store.
     std::string LosNr;

@@ -95,6 +95,10 @@ bool weekend(double day) {
 // repeats the whole report.
 void MainForm::BitBtn9Click() {
     SheetUndoScope keep(*this, true);
+    struct ResetProvenance {
+        MainForm& m;
+        ~ResetProvenance() { m.sheetProvenance.reset(); }
+    } noProvenance{*this};
     Control& CheckBox20 = form1["CheckBox20"];
     Control& CheckBox31 = form1["CheckBox31"];
     // No review of the number list may stop the calculations.

@@ -39,6 +39,12 @@ std::string formatTipFile(const TipSheetTexts& sheet) {
     return formatTipFile(std::vector<TipRowTexts>(sheet.begin(), sheet.end()));
 }
 
+std::string formatTipFile(const TipSheetTexts& sheet, const TipProvenance* provenance) {
+    std::string out = formatTipFile(sheet);
+    if (provenance) out += encodeCp1252Lines({provenanceLine(*provenance)});
+    return out;
+}
+
 std::string formatFilledTipRows(const TipSheetTexts& sheet) {
     std::vector<TipRowTexts> filled;
     for (const auto& row : sheet)
@@ -48,8 +54,8 @@ std::string formatFilledTipRows(const TipSheetTexts& sheet) {
 
 TipSheetTexts readTipFile(const std::string& path) { return parseTipLines(readTextLines(path)); }
 
-void writeTipFile(const std::string& path, const TipSheetTexts& sheet) {
-    writeFileAtomically(path, formatTipFile(sheet));
+void writeTipFile(const std::string& path, const TipSheetTexts& sheet, const TipProvenance* provenance) {
+    writeFileAtomically(path, formatTipFile(sheet, provenance));
 }
 
 }  // namespace quintaro

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tips/Provenance.h"
+
 namespace quintaro {
 
 using TipRowTexts = std::array<std::string, 6>;
@@ -27,12 +29,15 @@ TipSheetTexts parseTipLines(const std::vector<std::string>& lines);
 std::string formatTipFile(const std::vector<TipRowTexts>& rows);
 // The manual save: all twelve rows, an empty one as ",,,,,".
 std::string formatTipFile(const TipSheetTexts& sheet);
+// The twelve rows and, when given, the provenance line of the calculation
+// that made them as a thirteenth line.
+std::string formatTipFile(const TipSheetTexts& sheet, const TipProvenance* provenance);
 // The hand-off save: only the tips (rows of six numbers 1..90), in order.
 std::string formatFilledTipRows(const TipSheetTexts& sheet);
 
 // Reads a tip file (Windows-1252 unless marked otherwise). Throws FileError.
 TipSheetTexts readTipFile(const std::string& path);
 // Writes all twelve rows through writeFileAtomically. Throws FileError.
-void writeTipFile(const std::string& path, const TipSheetTexts& sheet);
+void writeTipFile(const std::string& path, const TipSheetTexts& sheet, const TipProvenance* provenance = nullptr);
 
 }  // namespace quintaro

@@ -82,10 +82,11 @@ void MainForm::SpeedButton15Click() {
     const std::string name = tipFileName(DateTimePicker1.date, today());
     auto path = host().saveFileDialog(tipFileDialog("Speichern des Tipps", name));
     if (!path) return;
-    writeTipFile(*path, sheetTexts(form1));
+    writeTipFile(*path, sheetTexts(form1), sheetProvenance ? &*sheetProvenance : nullptr);
 }
 
 void MainForm::Textladen(const std::string& Dateiname) {
+    sheetProvenance.reset();
     SheetUndoScope keep(*this, false);
     SpeedButton11Click();
     // The whole file is read before any field changes, so an unreadable file

@@ -332,7 +332,11 @@ void MainForm::Label28Click() {
         return;
     }
     SheetUndoScope keep(*this, true);
+    const TipProvenance from = provenanceOf(*this, random.seed());
     TipCalculation(*this).run();
+    // Only rows of a calculation that ran to its end can be computed again.
+    if (tipRefusal.empty() && !tipStopRequested) sheetProvenance = from;
+    else sheetProvenance.reset();
 }
 
 void MainForm::UpDown7Changing() { LaufMax = UpDown7.position * 1000; }

@@ -112,6 +112,7 @@ void MainForm::Loeschendertipp() {
 }
 
 void MainForm::SpeedButton11Click() {
+    sheetProvenance.reset();
     for (int r = 1; r <= kSheetRowCount; ++r) {
         SheetRow row = sheetRow(form1, r);
         if (row.locked()) continue;
@@ -244,6 +245,7 @@ SheetUndoScope::~SheetUndoScope() {
 }
 
 void MainForm::Rueckgaengig1Click() {
+    sheetProvenance.reset();
     // Not while a command is still writing into the sheet.
     if (sheetUndo.empty() || sheetUndoDepth > 0 || tipRunning || Berechnunglaeuft) return;
     const SheetState previous = sheetUndo.back();

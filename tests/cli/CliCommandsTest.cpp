@@ -12,6 +12,7 @@
 #include "cli/CliRun.h"
 #include "evaluate/Odds.h"
 #include "output/ClickScript.h"
+#include "output/TipFile.h"
 #include "support/LoopbackHttp.h"
 #include "support/ScriptedHost.h"
 #include "tips/Sheet.h"
@@ -567,6 +568,39 @@ TEST_F(CliCommands, ConstraintsCountTheRowsAndPastDrawsTheTestsLeave) {
     EXPECT_EQ(py(r.out, "all(d['passingAll'] <= t['passing'] for t in d['tests'] if t['on'])"), "true");
     EXPECT_EQ(py(r.out, "0 < d['pastDraws']['passing'] < d['pastDraws']['window'] < 1000"), "true");
     EXPECT_EQ(run({"constraints", "--set", "NoSuchControl=1"}).rc, 2);
+}
+
+TEST_F(CliCommands, SavedTipsCarryTheirProvenanceAndReplayToTheSameRows) {
+    const auto history = shippedHistory();
+    setHistory(history);
+    const std::string file = dir.file("saved.klt");
+    ASSERT_EQ(run({"generate", "--seed", "4711", "--save", file}).rc, 0);
+    const std::string bytes = slurp(file);
+    // Twelve rows, then the provenance line; the twelve-line loader ignores it.
+    const auto lines = readTextLines(file);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[12].rfind("#quintaro seed=4711 settings=", 0), 0u) << lines[12];
+    EXPECT_NE(lines[12].find(" date=2026-05-23 newest=2026-05-23 version=" QUINTARO_VERSION), std::string::npos);
+    EXPECT_EQ(readTipFile(file), parseTipLines({lines.begin(), lines.begin() + 12}));
+
+    Result same = run({"generate", "--replay", file, "--json"});
+    EXPECT_EQ(same.rc, 0) << same.err;
+    EXPECT_EQ(py(same.out, "[d['same'], d['seed'], d['differingRows'], d['changed']]"), "[true,4711,[],[]]");
+
+    // A row changed by hand and a history with one draw less: both named.
+    std::string edited = bytes;
+    edited.replace(0, edited.find(','), "89");
+    spit(file, edited);
+    setHistory({history.begin(), history.end() - 1});
+    Result differs = run({"generate", "--replay", file, "--json"});
+    EXPECT_EQ(differs.rc, 1);
+    EXPECT_EQ(py(differs.out, "[d['same'], 1 in d['differingRows'], [c['what'] for c in d['changed']]]"),
+              "[false,true,[\"history\"]]");
+
+    // A tip file without the line cannot be replayed; --replay takes no seed.
+    spit(file, "1,2,3,4,5,6\r\n");
+    EXPECT_EQ(run({"generate", "--replay", file}).rc, 1);
+    EXPECT_EQ(run({"generate", "--replay", file, "--seed", "1"}).rc, 2);
 }
 
 }  // namespace

@@ -363,9 +363,12 @@ TEST_F(Cli, GenerateFollowsRowCountSettingsAndSavesATipFile) {
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(py(r.out, "[all(x != 0 for r in d['rows'][:4] for x in r), d['rows'][4:] == [[0]*6]*8]"),
               "[true,true]");
-    // The file holds the twelve rows as the sheet shows them.
+    // The file holds the twelve rows as the sheet shows them, then the line
+    // that names the seed the rows come from.
     const std::string rows = py(r.out, "'\\r\\n'.join(','.join(str(x) for x in r) for r in d['rows']) + '\\r\\n'");
-    EXPECT_EQ(slurp(klt), rows);
+    const std::string saved = slurp(klt);
+    EXPECT_EQ(saved.substr(0, rows.size()), rows);
+    EXPECT_EQ(saved.substr(rows.size()).rfind("#quintaro seed=1 ", 0), 0u) << saved.substr(rows.size());
 
     Result plain = run({"generate", "--seed", "1", "--rows", "4", "--set", "UpDown7=2", "--set", "CheckBox3=0"});
     ASSERT_EQ(plain.rc, 0) << plain.err;

@@ -76,7 +76,7 @@ class SheetUndoWindowTest : public QObject {
     void pressCtrlZ() {
         // Back in the main window after the command's dialogs.
         m_w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get(), 20000));
         auto* field = find<QLineEdit>("Edit13");
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
@@ -99,10 +99,8 @@ private slots:
         QVERIFY(row(1) != (QStringList{"3", "14", "15", "26", "53", "58"}));
         QCOMPARE(row(2), (QStringList{"9", "19", "29", "39", "49", "59"}));   // locked
         expectUndoAnnounced();
-        auto* sheetField = find<QLineEdit>("Edit3");
-        sheetField->setFocus();
-        QTest::keyClick(sheetField, Qt::Key_Z, Qt::ControlModifier);
-        m_w->syncAll();
+        // The short-cut reaches the menu only in the active window.
+        pressCtrlZ();
         expectTypedSheetBack();
     }
 

@@ -123,7 +123,7 @@ const std::vector<Command>& commands() {
          {{"date", true}, {"sheet", true}}, 0, runCheckCommand},
         {"generate", "compute tip rows",
          "usage: quintaro-cli generate [--seed N] [--date D] [--rows N] [--set NAME=VALUE ...]\n"
-         "                            [--save FILE.klt]\n"
+         "                            [--save FILE.klt | --replay FILE.klt]\n"
          "The tip calculation with the stored settings and sheet, overridden by --set\n"
          "(names as in \"settings\"), seeded with N (default: from the clock; the seed is\n"
          "printed), the current draw set by D (default: the newest). Prints the rows,\n"
@@ -132,9 +132,14 @@ const std::vector<Command>& commands() {
          "six different numbers in the list, a locked row without six numbers) fails\n"
          "with its reason (exit 1).\n"
          "  --rows N        rows to compute, 2..12 in steps of 2 (UpDown8)\n"
-         "  --save FILE     write the twelve rows as a tip file (.klt)\n"
-         "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n",
-         {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}}, 0,
+         "  --save FILE     write the twelve rows as a tip file (.klt) with the line\n"
+         "                  \"#quintaro seed=... settings=... date=... newest=... version=...\"\n"
+         "  --replay FILE   compute the rows of a tip file saved that way again from its\n"
+         "                  seed and date; exit 0 when they are the same, else 1 naming\n"
+         "                  the rows and what changed (settings, history, version)\n"
+         "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n"
+         "      --replay: {\"same\",\"seed\",\"date\",\"differingRows\",\"changed\":[{\"what\",\"saved\",\"now\"}]}\n",
+         {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}, {"replay", true}}, 0,
          runGenerateCommand},
         {"verify", "check the draw file for damage",
          "usage: quintaro-cli verify [--repair]\n"

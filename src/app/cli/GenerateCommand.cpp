@@ -5,12 +5,58 @@
 #include <iostream>
 
 #include "app/AtomicFile.h"
+#include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
 #include "output/TipFile.h"
 #include "tips/Sheet.h"
 
 namespace quintaro::cli {
+
+namespace {
+
+// Compares a replayed calculation with the saved rows and names what differs.
+int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& savedRows,
+                 const std::optional<TipProvenance>& now) {
+    const TipSheetTexts rows = sheetTexts(s.m);
+    std::vector<int> differing;
+    for (int r = 0; r < kSheetRowCount; ++r)
+        if (rows[static_cast<std::size_t>(r)] != savedRows[static_cast<std::size_t>(r)]) differing.push_back(r + 1);
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> changed;
+    if (now) {
+        if (now->settings != saved.settings) changed.push_back({"settings", {saved.settings, now->settings}});
+        if (now->newest != saved.newest) changed.push_back({"history", {saved.newest, now->newest}});
+        if (now->version != saved.version) changed.push_back({"version", {saved.version, now->version}});
+    }
+    const bool same = differing.empty();
+    if (s.json) {
+        JsonWriter w;
+        w.beginObject().field("same", same).field("seed", saved.seed).field("date", saved.date);
+        w.key("differingRows").beginArray();
+        for (int r : differing) w.value(r);
+        w.endArray().key("changed").beginArray();
+        for (const auto& [what, values] : changed)
+            w.beginObject().field("what", what).field("saved", values.first).field("now", values.second).endObject();
+        w.endArray().endObject();
+        std::cout << w.str();
+    } else {
+        std::cout << (same ? "The same rows: computed again from seed " : "Different rows from seed ") << saved.seed
+                  << " as on " << saved.date << ".\n";
+        for (int r : differing) {
+            const auto& a = savedRows[static_cast<std::size_t>(r - 1)];
+            const auto& b = rows[static_cast<std::size_t>(r - 1)];
+            std::cout << "  row " << r << ": saved " << a[0] << "," << a[1] << "," << a[2] << "," << a[3] << "," << a[4]
+                      << "," << a[5] << "  now " << b[0] << "," << b[1] << "," << b[2] << "," << b[3] << "," << b[4]
+                      << "," << b[5] << "\n";
+        }
+        for (const auto& [what, values] : changed)
+            std::cout << "  " << what << " changed: saved " << values.first << ", now " << values.second << "\n";
+        if (!same && changed.empty()) std::cout << "  the settings, the history and the version are the same\n";
+    }
+    return same ? 0 : 1;
+}
+
+}  // namespace
 
 int runGenerateCommand(const Arguments& a) {
     std::optional<std::uint32_t> seed;
@@ -30,10 +76,35 @@ int runGenerateCommand(const Arguments& a) {
         sets.push_back("UpDown8=" + *rows);
     }
     const auto saveTo = a.value("save");
+    const auto replay = a.value("replay");
+    if (replay && (seed || a.value("date") || saveTo))
+        throw UsageError("--replay takes the seed and the date from the tip file; no --seed, --date or --save");
+    // A replay: the rows and the provenance line of a saved tip file.
+    TipSheetTexts savedRows{};
+    std::optional<TipProvenance> saved;
+    if (replay) {
+        std::vector<std::string> lines;
+        try {
+            lines = readTextLines(*replay);
+        } catch (const std::exception& e) {
+            throw Failure(std::string("generate --replay: ") + e.what());
+        }
+        savedRows = parseTipLines(lines);
+        saved = findProvenance(lines);
+        if (!saved)
+            throw Failure("generate --replay: " + *replay +
+                          " has no line \"#quintaro seed=...\": it was not saved after a calculation");
+        seed = saved->seed;
+    }
 
     Session s(a);
     MainForm& m = s.m;
     applySettings(m, sets);
+    if (saved) {
+        const double d = parseIso(saved->date).value_or(0);
+        if (!(d > 0) || !MainForm::setPickerDate(m.DateTimePicker1, d))
+            throw Failure("generate --replay: the date \"" + saved->date + "\" of the tip file cannot be chosen");
+    }
     if (auto v = a.value("date")) {
         const double d = dateOption("--date", *v);
         if (!MainForm::setPickerDate(m.DateTimePicker1, d))
@@ -61,9 +132,10 @@ int runGenerateCommand(const Arguments& a) {
     current.Datum = m.Datum1;
     for (int i = 0; i < 8; ++i) current.Zahlen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m.Zahl[static_cast<std::size_t>(i) + 1]);
 
+    if (saved) return replayReport(s, *saved, savedRows, m.sheetProvenance);
     if (saveTo) {
         try {
-            writeTipFile(*saveTo, sheetTexts(m));
+            writeTipFile(*saveTo, sheetTexts(m), m.sheetProvenance ? &*m.sheetProvenance : nullptr);
         } catch (const FileError& e) {
             throw Failure(std::string("generate: ") + e.what());
         }
