@@ -9,6 +9,11 @@
 // reaches three hits, so after the first step only the seek to the next draw
 // (the draw file read once) and the evaluation of the twelve rows remain.
 //
+// BM_BackTestFullHistory: the whole back-test from the first draw of the
+// history (1997-12-03) on, shipped settings, one seed, `CheckBox31` on (a
+// step computes tips again only after a step with three or more hits).
+// Argument: the control runs of random rows beside it (0: none).
+//
 // BM_DrawRepetition: the draw-repetition count from the draw a year before
 // the last one, with the chart window from the first draw: every draw of the
 // year is compared with all draws before it (one pass over the draw file per
@@ -63,6 +68,26 @@ void BM_BackTestStep(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+void BM_BackTestFullHistory(benchmark::State& state) {
+    const auto& h = realHistory();
+    TipWindow w(h);
+    w.check("CheckBox31", true);
+    w.m.backTestControlRuns = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.m.DateTimePicker1.date = h.front().Datum;
+        w.host.inputAnswers = {std::string("4711")};
+        state.ResumeTiming();
+        w.m.dispatch("Form1", "BitBtn9", Event::Click);
+    }
+    if (w.m.lastBackTest.report.empty()) {
+        state.SkipWithError("no report");
+        return;
+    }
+    state.counters["steps"] = static_cast<double>(w.m.lastBackTest.steps);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * w.m.lastBackTest.steps);
+}
+
 void BM_DrawRepetition(benchmark::State& state) {
     const auto& h = realHistory();
     TipWindow w(h);
@@ -86,3 +111,4 @@ void BM_DrawRepetition(benchmark::State& state) {
 
 BENCHMARK(BM_DrawRepetition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackTestStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackTestFullHistory)->Arg(0)->Arg(200)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -59,7 +59,7 @@ _quintaro_cli() {
         check) opts="--date --sheet" ;;
         generate) opts="--seed --date --rows --set --save --replay" ;;
         search) opts="--threshold --from --window-start $sheet" ;;
-        backtest) opts="--from --seed --set $sheet" ;;
+        backtest) opts="--from --seed --set --control $sheet" ;;
         repetition) opts="--threshold --from --window-start" ;;
         tiptext) opts="--out --from $sheet" ;;
         save) opts="--handoff --from $sheet"

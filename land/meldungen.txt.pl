@@ -180,3 +180,30 @@ przedostatnie losowanie
 trzecie od końca losowanie
 Udział (%)
 Trwa obliczanie …
+Wobec przypadku
+Test wsteczny ustawień od wybranej daty, a obok w każdym kroku tyle samo losowych rzędów przeciw temu samemu losowaniu – w wielu niezależnych przebiegach. Dla każdej liczby trafień: średnia i 95-procentowy przedział przypadku oraz odsetek przebiegów, które ustawienia pokonują. Ten sam zarodek, te same liczby; raport zapisywany jest w Test.txt jak przy teście wstecznym.
+Trafienia
+Ustawienia
+Przypadek: średnia
+Przypadek: przedział 95%
+pokonane
+Zarodek %1, kroków: %2, raport: %3
+Przebiegi
+Zarodek
+w % średniej przypadku
+Pochodzenie
+Zapisane typy niosą swoje pochodzenie: zarodek, ustawienia, datę, najnowsze losowanie i wersję. „Przelicz ponownie” oblicza od nowa rzędy pliku typów z jego zarodka i daty przy obecnych ustawieniach i podaje, co się różni.
+Przelicz ponownie …
+Rząd
+zapisane
+przeliczone
+Te same rzędy.
+Inne rzędy.
+%1: zapisane %2, teraz %3
+Losowania
+Wersja
+Ustawienia, losowania i wersja są te same.
+Ten plik nie ma wiersza pochodzenia: nie został zapisany po obliczeniu.
+Nie można wybrać daty pliku %1.
+Typy na kuponie: %1
+nieznanego pochodzenia

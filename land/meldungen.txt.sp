@@ -180,3 +180,30 @@ penúltimo sorteo
 antepenúltimo sorteo
 Parte (%)
 Calculando …
+Frente al azar
+La prueba retrospectiva de los ajustes desde la fecha elegida y, en cada paso, tantas filas aleatorias contra el mismo sorteo, en muchas pasadas independientes. Por número de aciertos: la media y el intervalo del 95 % del azar y la parte de las pasadas que los ajustes superan. Misma semilla, mismas cifras; el informe se escribe en Test.txt como en la prueba retrospectiva.
+Aciertos
+Ajustes
+Azar: media
+Azar: intervalo 95 %
+superados
+Semilla %1, %2 pasos, informe: %3
+Pasadas
+Semilla
+en % de la media del azar
+Origen
+Las apuestas guardadas llevan su origen: semilla, ajustes, fecha, sorteo más reciente y versión. «Recalcular» vuelve a calcular las filas de un archivo de apuestas con su semilla y su fecha y los ajustes actuales, e indica lo que difiere.
+Recalcular …
+Fila
+guardado
+recalculado
+Las mismas filas.
+Filas distintas.
+%1: guardado %2, ahora %3
+Sorteos
+Versión
+Ajustes, sorteos y versión son los mismos.
+Este archivo no tiene línea de origen: no se guardó tras un cálculo.
+La fecha %1 del archivo no se puede elegir.
+Apuestas del boleto: %1
+de origen desconocido

@@ -297,6 +297,7 @@ public:
     // evaluate: historical analysis (src/evaluate/HistoricalAnalysis.cpp)
     void BitBtn9Click();          // back-test of the settings, "Test.txt"
     void BitBtn19Click();         // draw-repetition count, "Test.rtf"
+    int backTestControlRuns = 0;      // random-row control runs beside the back-test
     BackTestResult lastBackTest;      // what the last run of each found
     RepetitionResult lastRepetition;
 

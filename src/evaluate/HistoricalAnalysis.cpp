@@ -4,6 +4,8 @@
 
 #include "evaluate/HistoricalAnalysis.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -89,6 +91,48 @@ bool weekend(double day) {
 
 }  // namespace
 
+void countRandomRows(ControlRandom& random, int rows, const std::array<int, 6>& drawn, HitCounts& counts) {
+    std::array<int, 90> pool{};
+    for (int i = 0; i < 90; ++i) pool[static_cast<std::size_t>(i)] = i + 1;
+    std::array<bool, 91> isDrawn{};
+    for (int n : drawn)
+        if (n >= 1 && n <= 90) isDrawn[static_cast<std::size_t>(n)] = true;
+    for (int r = 0; r < rows; ++r) {
+        int hits = 0;
+        // Six different numbers: the first six of a partial shuffle.
+        for (int i = 0; i < 6; ++i) {
+            const auto j = static_cast<std::size_t>(i) + random.below(static_cast<std::uint32_t>(90 - i));
+            std::swap(pool[static_cast<std::size_t>(i)], pool[j]);
+            hits += isDrawn[static_cast<std::size_t>(pool[static_cast<std::size_t>(i)])];
+        }
+        ++counts[static_cast<std::size_t>(hits)];
+    }
+}
+
+std::array<ControlFigures, 7> controlFigures(const std::vector<HitCounts>& runs, const HitCounts& settings) {
+    std::array<ControlFigures, 7> out{};
+    if (runs.empty()) return out;
+    for (std::size_t g = 0; g < 7; ++g) {
+        std::vector<std::int64_t> v;
+        for (const auto& r : runs) v.push_back(r[g]);
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        int beaten = 0;
+        for (auto x : v) {
+            sum += static_cast<double>(x);
+            beaten += settings[g] > x;
+        }
+        const auto at = [&](double q) {
+            const auto i = static_cast<std::size_t>(std::clamp(std::floor(q * static_cast<double>(v.size() - 1) + 0.5), 0.0,
+                                                               static_cast<double>(v.size() - 1)));
+            return static_cast<double>(v[i]);
+        };
+        out[g] = {sum / static_cast<double>(v.size()), at(0.025), at(0.975),
+                  static_cast<double>(beaten) / static_cast<double>(v.size())};
+    }
+    return out;
+}
+
 // The back-test of the settings: from the chosen draw on, tips are computed
 // as on the day of each draw and scored against the first draw at least three
 // days later. Every calculation starts from the entered seed, so the same seed
@@ -130,6 +174,10 @@ void MainForm::BitBtn9Click() {
 
         BackTestTable table{};
         std::int64_t steps = 0;
+        // The control: as many random rows as were scored, against the same draw.
+        std::vector<ControlRandom> controlRandom;
+        std::vector<HitCounts> control(static_cast<std::size_t>(std::max(0, backTestControlRuns)), HitCounts{});
+        for (int k = 0; k < backTestControlRuns; ++k) controlRandom.emplace_back(seed, static_cast<std::uint32_t>(k));
         std::int64_t threeHits = 4;   // the first iteration always computes tips
         double previous = today();
         double current = start;
@@ -148,6 +196,12 @@ void MainForm::BitBtn9Click() {
             SpeedButton5Click();
 
             ++steps;
+            if (!control.empty()) {
+                int rows = 0;
+                for (int g = 0; g <= 6; ++g) rows += Statistik[g][0] + Statistik[g][1];
+                const std::array<int, 6> drawn{Zahl[1], Zahl[2], Zahl[3], Zahl[4], Zahl[5], Zahl[6]};
+                for (std::size_t k = 0; k < control.size(); ++k) countRandomRows(controlRandom[k], rows, drawn, control[k]);
+            }
             threeHits = 0;
             const int column = weekend(Datum1) ? 0 : 1;
             for (int g = 0; g <= 6; ++g) {
@@ -167,7 +221,7 @@ void MainForm::BitBtn9Click() {
         const std::string path = Home + "Test.txt";
         // For people, in any language: UTF-8 with byte-order mark.
         writeFileAtomically(path, encodeUtf8BomLines(lines));
-        lastBackTest = BackTestResult{table, steps, path};
+        lastBackTest = BackTestResult{table, steps, path, std::move(control)};
         host().openDocument(path);
     } catch (...) {
         host().messageBox(Memo2[34], "Quintaro", Buttons::Ok);

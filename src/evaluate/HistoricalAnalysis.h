@@ -14,11 +14,49 @@ namespace quintaro {
 using BackTestTable = std::array<std::array<std::array<std::int64_t, 2>, 2>, 7>;
 
 // What the last back-test found, besides its report.
+// Rows per hit count 0..6 (with and without the Jolly together).
+using HitCounts = std::array<std::int64_t, 7>;
+
 struct BackTestResult {
     BackTestTable table{};
     std::int64_t steps = 0;
     std::string report;   // the file written; empty when the run failed
+    // The control beside the settings (when asked for): per run, the rows of
+    // each hit count that as many rows drawn uniformly at random reached at
+    // the same steps against the same draws.
+    std::vector<HitCounts> control;
 };
+
+// One control run's random source: independent runs from one back-test seed,
+// so the same seed gives the same control.
+class ControlRandom {
+public:
+    ControlRandom(std::uint32_t seed, std::uint32_t run)
+        : m_state((static_cast<std::uint64_t>(seed) << 32 | run) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    // 0 <= result < n.
+    std::uint32_t below(std::uint32_t n) {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<std::uint32_t>((z >> 32) * n >> 32);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+// Draws `rows` rows of six different numbers 1..90 and counts their hits
+// against the six main numbers into `counts`.
+void countRandomRows(ControlRandom& random, int rows, const std::array<int, 6>& drawn, HitCounts& counts);
+
+// The control's figures per hit count: the mean over the runs, the band that
+// holds the middle 95 % of them, and the share of runs the settings beat
+// (the settings reached more rows of that count).
+struct ControlFigures {
+    double mean = 0, low = 0, high = 0, beaten = 0;
+};
+std::array<ControlFigures, 7> controlFigures(const std::vector<HitCounts>& runs, const HitCounts& settings);
 
 // A comparison of the draw-repetition count that reached the threshold: the
 // draw taken as the tip, the earlier draw it was compared with, the hits.

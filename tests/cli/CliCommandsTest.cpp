@@ -603,5 +603,24 @@ TEST_F(CliCommands, SavedTipsCarryTheirProvenanceAndReplayToTheSameRows) {
     EXPECT_EQ(run({"generate", "--replay", file, "--seed", "1"}).rc, 2);
 }
 
+TEST_F(CliCommands, BackTestAgainstChanceGivesTheSameFiguresForTheSameSeed) {
+    setHistory(weekHistory());
+    ASSERT_EQ(run({"settings", "--set", "UpDown7=1"}).rc, 0);
+    const std::vector<std::string> args{"backtest", "--from", "2026-05-05", "--seed", "4711", "--control", "50", "--json"};
+    Result r = run(args);
+    ASSERT_EQ(r.rc, 0) << r.err;
+    // 5 steps of 12 rows: each control run draws 60 random rows.
+    EXPECT_EQ(py(r.out, "[d['control']['runs'], len(d['control']['byHits']), sum(c['settings'] for c in d['control']['byHits']),"
+                        " round(sum(c['mean'] for c in d['control']['byHits']))]"),
+              "[50,7,60,60]");
+    EXPECT_EQ(py(r.out, "all(c['low'] <= c['mean'] <= c['high'] and 0 <= c['beaten'] <= 1 for c in d['control']['byHits'])"),
+              "true");
+    // Random rows of 90 numbers mostly hit nothing or one number.
+    EXPECT_EQ(py(r.out, "d['control']['byHits'][0]['mean'] > 30"), "true");
+    Result again = run(args);
+    EXPECT_EQ(py(again.out, "d['control']"), py(r.out, "d['control']"));
+    EXPECT_EQ(run({"backtest", "--control", "0"}).rc, 2);
+}
+
 }  // namespace
 }  // namespace quintaro

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/TextCodec.h"
+#include "evaluate/ChanceBackTest.h"
 #include "evaluate/HistoricalAnalysis.h"
 #include "tips/TipFixtures.h"
 
@@ -499,4 +500,85 @@ TEST(HistoricalReports, KeepTheLettersOfEveryLanguage) {
         ASSERT_EQ(rtfLines.size(), 35u);
         EXPECT_EQ(rtfParagraphs(rep.report("Test.rtf")), rtfLines);
     }
+}
+
+TEST(BackTestAgainstChance, RandomRowsHitAsTheLotteryDoes) {
+    // Six of 90 against six drawn: 0.4 hits per row on average, and the share
+    // of rows with k hits follows the hypergeometric law.
+    ControlRandom random(4711, 0);
+    HitCounts counts{};
+    const int rows = 200000;
+    countRandomRows(random, rows, {3, 17, 29, 44, 61, 90}, counts);
+    double hits = 0;
+    for (int g = 0; g <= 6; ++g) hits += g * static_cast<double>(counts[static_cast<std::size_t>(g)]);
+    EXPECT_NEAR(hits / rows, 0.4, 0.005);
+    // P(0) = C(84,6)/C(90,6) = 0.6526, P(1) = 6*C(84,5)/C(90,6) = 0.2957.
+    EXPECT_NEAR(static_cast<double>(counts[0]) / rows, 0.6526, 0.004);
+    EXPECT_NEAR(static_cast<double>(counts[1]) / rows, 0.2957, 0.004);
+    // Independent runs from one seed differ; the same run repeats.
+    HitCounts a{}, b{}, again{};
+    ControlRandom r0(1, 0), r1(1, 1), r0again(1, 0);
+    countRandomRows(r0, 500, {1, 2, 3, 4, 5, 6}, a);
+    countRandomRows(r1, 500, {1, 2, 3, 4, 5, 6}, b);
+    countRandomRows(r0again, 500, {1, 2, 3, 4, 5, 6}, again);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, again);
+}
+
+TEST(BackTestAgainstChance, FiguresOfTheRuns) {
+    // Forty runs reaching 0..39 rows with one hit; the settings reached 30.
+    std::vector<HitCounts> runs;
+    for (int k = 39; k >= 0; --k) runs.push_back(HitCounts{0, k, 0, 0, 0, 0, 0});
+    const auto f = controlFigures(runs, HitCounts{0, 30, 0, 0, 0, 0, 0});
+    EXPECT_DOUBLE_EQ(f[1].mean, 19.5);
+    EXPECT_DOUBLE_EQ(f[1].low, 1);     // 2.5 % of 39 positions, rounded
+    EXPECT_DOUBLE_EQ(f[1].high, 38);
+    EXPECT_DOUBLE_EQ(f[1].beaten, 0.75);   // 0..29 are below 30
+    EXPECT_DOUBLE_EQ(f[0].beaten, 0);      // a tie beats nothing
+    EXPECT_DOUBLE_EQ(controlFigures({}, HitCounts{})[3].mean, 0);
+}
+
+TEST(BackTestAgainstChance, RunsApartFromTheWindowWithTheWindowsFigures) {
+    const auto& h = realHistory();
+    const std::vector<TZiehung> slice(h.end() - 20, h.end());
+    const double start = slice[slice.size() - 6].Datum;
+    auto prepare = [](Analysis& t) {
+        t.spin("UpDown7", 20);
+        t.fill(1, {7, 19, 33, 48, 62, 85});
+        t.lock(1);
+    };
+
+    // The window's own back-test with a control of 30 runs.
+    Analysis window(slice, start);
+    prepare(window);
+    window.m.backTestControlRuns = 30;
+    window.host.inputAnswers = {std::string("4711")};
+    ASSERT_TRUE(window.backTest());
+    ASSERT_FALSE(window.m.lastBackTest.report.empty());
+    ASSERT_EQ(window.m.lastBackTest.control.size(), 30u);
+
+    // The same run apart from a second window: same figures, and the second
+    // window's sheet and results stay as they were.
+    Analysis other(slice, start);
+    prepare(other);
+    std::vector<std::array<std::string, 6>> before;
+    for (int r = 1; r <= 12; ++r) before.push_back(other.texts(r));
+    int calls = 0;
+    const ChanceBackTest c =
+        backTestAgainstChance(chanceBackTestRequest(other.m, 4711, 30), [&](double share) {
+            EXPECT_GE(share, 0.0);
+            EXPECT_LE(share, 1.0);
+            ++calls;
+            return true;
+        });
+    EXPECT_EQ(c.result.table, window.m.lastBackTest.table);
+    EXPECT_EQ(c.result.steps, window.m.lastBackTest.steps);
+    EXPECT_EQ(c.result.control, window.m.lastBackTest.control);
+    EXPECT_EQ(c.settings, settingsHitCounts(window.m.lastBackTest.table));
+    EXPECT_GE(calls, c.result.steps);   // every step, and the calculations between
+    for (int r = 1; r <= 12; ++r) EXPECT_EQ(other.texts(r), before[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    EXPECT_TRUE(other.m.lastBackTest.report.empty());
+
+    // Stopped at the first step: no figures.
+    EXPECT_THROW(backTestAgainstChance(chanceBackTestRequest(other.m, 4711, 30), [](double) { return false; }), Stopped);
 }

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -13,6 +15,7 @@
 #include "app/ui/MainWindow.h"
 #include "evaluate/Odds.h"
 #include "evaluate/ui/AnalysisWindow.h"
+#include "output/TipFile.h"
 #include "tips/Sheet.h"
 #include "ui/UiSupport.h"
 
@@ -106,6 +109,90 @@ private slots:
         QVERIFY(w.busy());
         w.close();
         QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 5000);
+    }
+
+    void chanceTabRunsTheBackTestApartFromTheSheet() {
+        // Eight draws before the newest, twenty control runs, a fixed seed.
+        const std::vector<TZiehung> draws = ctl().readDraws();
+        QVERIFY(draws.size() > 20);
+        MainForm::setPickerDate(ctl().DateTimePicker1, draws[draws.size() - 9].Datum);
+        fillRow(1, {"3", "17", "25", "40", "61", "88"});
+        std::array<std::array<std::string, 6>, 12> before;
+        for (int r = 1; r <= 12; ++r) before[static_cast<std::size_t>(r - 1)] = sheetRow(ctl().form1, r).texts();
+        for (const char* language : {"Deutsch1", "Englisch1"}) {
+            m_w->findChild<QAction*>(language)->trigger();
+            const bool german = QString(language) == "Deutsch1";
+            AnalysisWindow w(ctl(), m_w.get());
+            w.show();
+            w.findChild<QTabWidget*>("AnalyseTabs")->setCurrentIndex(2);
+            w.findChild<QSpinBox*>("ChanceRuns")->setValue(20);
+            w.findChild<QLineEdit*>("ChanceSeed")->setText("4711");
+            QTest::mouseClick(w.findChild<QPushButton*>("ChanceCalculate"), Qt::LeftButton);
+            QVERIFY(w.busy());
+            // The window's sheet can be typed in meanwhile.
+            QVERIFY(m_w->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 120000);
+            auto* t = w.findChild<QTableWidget*>("ChanceTable");
+            QCOMPARE(t->rowCount(), 7);
+            QCOMPARE(t->horizontalHeaderItem(1)->text(), german ? QString("Einstellungen") : QString("Settings"));
+            // Every step scores the sheet's twelve rows; the control as many.
+            qlonglong rows = 0;
+            for (int g = 0; g < 7; ++g) rows += QLocale(german ? QLocale::German : QLocale::English).toLongLong(cellText(t, g, 1));
+            QVERIFY(rows > 0);
+            QCOMPARE(rows % 12, 0);
+            QVERIFY(w.findChild<QChartView*>() != nullptr);
+            QTest::qWait(50);
+            shoot(&w, QString("analyse-chance-") + (german ? "de" : "en"));
+            for (int r = 1; r <= 12; ++r)
+                QCOMPARE(sheetRow(ctl().form1, r).texts(), before[static_cast<std::size_t>(r - 1)]);
+        }
+    }
+
+    void replayTabComputesSavedTipsAgain() {
+        // Tips computed in the window and saved with their provenance.
+        ctl().Label28Click();
+        QVERIFY(ctl().sheetProvenance.has_value());
+        TipSheetTexts rows{};
+        for (int r = 1; r <= 12; ++r) rows[static_cast<std::size_t>(r - 1)] = sheetRow(ctl().form1, r).texts();
+        const QString same = m_home.filePath("same.klt"), changed = m_home.filePath("changed.klt"),
+                      bare = m_home.filePath("bare.klt");
+        writeTipFile(same.toStdString(), rows, &*ctl().sheetProvenance);
+        TipSheetTexts other = rows;
+        other[4] = {"1", "2", "3", "4", "5", "6"};
+        writeTipFile(changed.toStdString(), other, &*ctl().sheetProvenance);
+        writeTipFile(bare.toStdString(), rows);
+
+        for (const char* language : {"Deutsch1", "Englisch1"}) {
+            m_w->findChild<QAction*>(language)->trigger();
+            const bool german = QString(language) == "Deutsch1";
+            AnalysisWindow w(ctl(), m_w.get());
+            w.show();
+            w.findChild<QTabWidget*>("AnalyseTabs")->setCurrentIndex(3);
+            auto* state = w.findChild<QLabel*>("ReplayState");
+            QVERIFY(state);
+            QVERIFY(w.findChild<QLabel*>("SheetProvenance")->text().contains("#quintaro seed="));
+            const struct {
+                QString file;
+                QString de, en;
+            } cases[] = {
+                {same, "Dieselben Reihen.", "The same rows."},
+                {changed, "Andere Reihen.", "Different rows."},
+                {bare, "keine Herkunftszeile", "no provenance line"},
+            };
+            for (const auto& c : cases) {
+                w.replay(c.file);
+                QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 60000);
+                QVERIFY2(state->text().contains(german ? c.de : c.en), qPrintable(state->text()));
+            }
+            auto* t = w.findChild<QTableWidget*>("ReplayTable");
+            w.replay(changed);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 60000);
+            QCOMPARE(t->rowCount(), 12);
+            QCOMPARE(cellText(t, 4, 1), QString("1  2  3  4  5  6"));
+            QVERIFY(cellText(t, 4, 2) != cellText(t, 4, 1));
+            QCOMPARE(cellText(t, 0, 1), cellText(t, 0, 2));
+            shoot(&w, QString("analyse-replay-") + (german ? "de" : "en"));
+        }
     }
 };
 

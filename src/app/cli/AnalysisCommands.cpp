@@ -1,9 +1,11 @@
 // search, backtest, repetition: the tip search and the two historical
 // analyses, run by the window's own handlers with every question answered Yes.
 
+#include <cstdio>
 #include <iostream>
 
 #include "app/cli/Cli.h"
+#include "evaluate/ChanceBackTest.h"
 #include "app/TextCodec.h"
 #include "draws/Dates.h"
 
@@ -72,8 +74,10 @@ int runBackTestCommand(const Arguments& a) {
     std::optional<long long> seed;
     // Any 32-bit value, as the prompt takes it: signed or unsigned.
     if (auto v = a.value("seed")) seed = wholeOption("--seed", *v, -2147483648LL, 4294967295LL);
+    const int controlRuns = a.value("control") ? static_cast<int>(wholeOption("--control", *a.value("control"), 1, 100000)) : 0;
     Session s(a);
     MainForm& m = s.m;
+    m.backTestControlRuns = controlRuns;
     applySettings(m, a.values("set"));
     applyPickerOptions(s, a);
     applySheetOptions(s, a);
@@ -89,9 +93,26 @@ int runBackTestCommand(const Arguments& a) {
         throw Failure("backtest: " + (why.empty() ? std::string("no report written") : why));
     }
 
+    // The settings' rows per hit count, beside the control's.
+    const HitCounts settings = settingsHitCounts(r.table);
+    const auto figures = controlFigures(r.control, settings);
+
     if (s.json) {
         JsonWriter w;
         w.beginObject().field("steps", r.steps).field("seed", static_cast<std::int64_t>(entered));
+        if (controlRuns > 0) {
+            w.key("control").beginObject().field("runs", controlRuns).key("byHits").beginArray();
+            for (std::size_t g = 0; g < 7; ++g)
+                w.beginObject()
+                    .field("hits", static_cast<int>(g))
+                    .field("settings", settings[g])
+                    .field("mean", figures[g].mean)
+                    .field("low", figures[g].low)
+                    .field("high", figures[g].high)
+                    .field("beaten", figures[g].beaten)
+                    .endObject();
+            w.endArray().endObject();
+        }
         for (int column : {0, 1}) {
             w.key(column == 0 ? "satsun" : "other").beginArray();
             for (const auto& g : r.table) w.beginArray().value(g[0][column]).value(g[1][column]).endArray();
@@ -104,6 +125,13 @@ int runBackTestCommand(const Arguments& a) {
     // The report as written, then where it is.
     for (const auto& line : m.form1["Memo1"].items) std::cout << line << '\n';
     std::cout << "Report: " << r.report << '\n' << "Seed: " << entered << ", afterwards " << m.random.seed() << '\n';
+    if (controlRuns > 0) {
+        std::cout << "Against chance: " << controlRuns << " runs of as many random rows at the same steps\n";
+        std::printf("%-5s %10s %12s %22s %10s\n", "hits", "settings", "random mean", "random 95 % band", "beaten");
+        for (std::size_t g = 0; g < 7; ++g)
+            std::printf("%-5zu %10lld %12.1f %10.0f .. %-9.0f %9.1f%%\n", g, static_cast<long long>(settings[g]),
+                        figures[g].mean, figures[g].low, figures[g].high, 100 * figures[g].beaten);
+    }
     return 0;
 }
 

@@ -168,18 +168,22 @@ const std::vector<Command>& commands() {
              "JSON: {\"threshold\",\"complete\",\"stops\":[{\"date\",\"row\",\"hits\",\"label\",\"win\"}]}\n",
          withSheet({{"threshold", true}, {"from", true}, {"window-start", true}}), 0, runSearchCommand},
         {"backtest", "back-test the tip settings (Test.txt)",
-         std::string("usage: quintaro-cli backtest [--from D] [--seed N] [--set NAME=VALUE ...]\n"
+         std::string("usage: quintaro-cli backtest [--from D] [--seed N] [--set NAME=VALUE ...] [--control K]\n"
                      "                            [--sheet FILE.klt] [--lock R ...]\n"
                      "The back-test of the settings from the draw of D on (default: the newest):\n"
                      "tips computed as on each draw's day, scored against the first draw three days\n"
                      "later; writes Test.txt into the program folder as the window does.\n"
                      "  --seed N           the answer to the seed prompt, any 32-bit value\n"
                      "                     (-2147483648..4294967295; default: the start-up's seed)\n"
-                     "  --set NAME=VALUE   settings for this run (names as in \"settings\")\n") +
+                     "  --set NAME=VALUE   settings for this run (names as in \"settings\")\n"
+                     "  --control K        beside it K runs of as many rows drawn at random at the\n"
+                     "                     same steps (from the same seed: the same figures): per\n"
+                     "                     hit count their mean, 95 % band and the share the\n"
+                     "                     settings beat\n") +
              kSheetHelp +
              "JSON: {\"steps\",\"seed\",\"satsun\":[[without Jolly, with Jolly] x 7],\n"
              "       \"other\":[[without Jolly, with Jolly] x 7],\"report\":path,\"seedAfter\"}\n",
-         withSheet({{"from", true}, {"seed", true}, {"set", true, true}}), 0, runBackTestCommand},
+         withSheet({{"from", true}, {"seed", true}, {"set", true, true}, {"control", true}}), 0, runBackTestCommand},
         {"repetition", "draw-repetition count (Test.rtf)",
          "usage: quintaro-cli repetition [--threshold N] [--from D] [--window-start D]\n"
          "Takes each draw from the draw of D on as a tip and counts its hits against the\n"

@@ -8,6 +8,7 @@
 #include "app/TextCodec.h"
 #include "app/cli/Cli.h"
 #include "draws/Dates.h"
+#include "output/Replay.h"
 #include "output/TipFile.h"
 #include "tips/Sheet.h"
 
@@ -18,40 +19,33 @@ namespace {
 // Compares a replayed calculation with the saved rows and names what differs.
 int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& savedRows,
                  const std::optional<TipProvenance>& now) {
-    const TipSheetTexts rows = sheetTexts(s.m);
-    std::vector<int> differing;
-    for (int r = 0; r < kSheetRowCount; ++r)
-        if (rows[static_cast<std::size_t>(r)] != savedRows[static_cast<std::size_t>(r)]) differing.push_back(r + 1);
-    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> changed;
-    if (now) {
-        if (now->settings != saved.settings) changed.push_back({"settings", {saved.settings, now->settings}});
-        if (now->newest != saved.newest) changed.push_back({"history", {saved.newest, now->newest}});
-        if (now->version != saved.version) changed.push_back({"version", {saved.version, now->version}});
-    }
+    const ReplayResult r = compareReplay(saved, savedRows, sheetTexts(s.m), now);
+    const TipSheetTexts& rows = r.rows;
+    const std::vector<int>& differing = r.differingRows;
     const bool same = differing.empty();
     if (s.json) {
         JsonWriter w;
         w.beginObject().field("same", same).field("seed", saved.seed).field("date", saved.date);
         w.key("differingRows").beginArray();
-        for (int r : differing) w.value(r);
+        for (int row : differing) w.value(row);
         w.endArray().key("changed").beginArray();
-        for (const auto& [what, values] : changed)
-            w.beginObject().field("what", what).field("saved", values.first).field("now", values.second).endObject();
+        for (const ReplayChange& c : r.changed)
+            w.beginObject().field("what", c.what).field("saved", c.saved).field("now", c.now).endObject();
         w.endArray().endObject();
         std::cout << w.str();
     } else {
         std::cout << (same ? "The same rows: computed again from seed " : "Different rows from seed ") << saved.seed
                   << " as on " << saved.date << ".\n";
-        for (int r : differing) {
-            const auto& a = savedRows[static_cast<std::size_t>(r - 1)];
-            const auto& b = rows[static_cast<std::size_t>(r - 1)];
-            std::cout << "  row " << r << ": saved " << a[0] << "," << a[1] << "," << a[2] << "," << a[3] << "," << a[4]
+        for (int row : differing) {
+            const auto& a = savedRows[static_cast<std::size_t>(row - 1)];
+            const auto& b = rows[static_cast<std::size_t>(row - 1)];
+            std::cout << "  row " << row << ": saved " << a[0] << "," << a[1] << "," << a[2] << "," << a[3] << "," << a[4]
                       << "," << a[5] << "  now " << b[0] << "," << b[1] << "," << b[2] << "," << b[3] << "," << b[4]
                       << "," << b[5] << "\n";
         }
-        for (const auto& [what, values] : changed)
-            std::cout << "  " << what << " changed: saved " << values.first << ", now " << values.second << "\n";
-        if (!same && changed.empty()) std::cout << "  the settings, the history and the version are the same\n";
+        for (const ReplayChange& c : r.changed)
+            std::cout << "  " << c.what << " changed: saved " << c.saved << ", now " << c.now << "\n";
+        if (!same && r.changed.empty()) std::cout << "  the settings, the history and the version are the same\n";
     }
     return same ? 0 : 1;
 }

@@ -1,18 +1,25 @@
 #include "evaluate/ui/AnalysisWindow.h"
 
 #include <QBarCategoryAxis>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
@@ -20,12 +27,16 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "app/LanguageLoader.h"
 #include "app/MainForm.h"
 #include "app/ui/MainWindow.h"
 #include "app/MessageTable.h"
+#include "app/TextCodec.h"
+#include "tips/RandomSource.h"
 #include "tips/Sheet.h"
 
 namespace quintaro {
@@ -73,8 +84,55 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     auto* constraintsTab = new QWidget;
     m_tabs->addTab(oddsTab, text(151, "Gewinnchancen"));
     m_tabs->addTab(constraintsTab, text(152, "Bedingungen"));
+    auto* chanceTab = new QWidget;
+    m_tabs->addTab(chanceTab, text(182, "Gegen den Zufall"));
     m_odds = makePage(oddsTab, 153);
     m_constraints = makePage(constraintsTab, 154);
+    m_chance = makePage(chanceTab, 183);
+    m_chance.table->setObjectName(QStringLiteral("ChanceTable"));
+    m_chance.calculate->setObjectName(QStringLiteral("ChanceCalculate"));
+    m_chance.stop->setObjectName(QStringLiteral("ChanceStop"));
+    m_chance.state->setObjectName(QStringLiteral("ChanceState"));
+    // How many control runs, and the seed (the back-test's prompt proposes
+    // the same one).
+    m_runs = new QSpinBox(chanceTab);
+    m_runs->setObjectName(QStringLiteral("ChanceRuns"));
+    m_runs->setRange(1, 10000);
+    m_runs->setValue(200);
+    m_seed = new QLineEdit(QString::number(m.random.seed()), chanceTab);
+    m_seed->setObjectName(QStringLiteral("ChanceSeed"));
+    m_seed->setMaxLength(11);
+    m_seed->setFixedWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("-4294967295")) + 16);
+    auto* runsLabel = new QLabel(text(190, "Läufe"), chanceTab);
+    runsLabel->setBuddy(m_runs);
+    auto* seedLabel = new QLabel(text(191, "Startwert"), chanceTab);
+    seedLabel->setBuddy(m_seed);
+    int at = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{runsLabel, m_runs, seedLabel, m_seed})
+        m_chance.buttons->insertWidget(at++, w);
+
+    // Saved tips computed again: no chart, no progress (one calculation).
+    auto* replayTab = new QWidget;
+    m_tabs->addTab(replayTab, text(193, "Herkunft"));
+    m_replay = makePage(replayTab, 194);
+    m_replay.table->setObjectName(QStringLiteral("ReplayTable"));
+    m_replay.calculate->setObjectName(QStringLiteral("ReplayCalculate"));
+    m_replay.state->setObjectName(QStringLiteral("ReplayState"));
+    m_replay.calculate->setText(text(195, "Nachrechnen …"));
+    m_replay.chart->hide();
+    m_replay.progress->hide();
+    m_replay.stop->hide();
+    m_replay.state->setWordWrap(true);
+    m_replay.state->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_replay.buttons->setStretch(1, 1);
+    m_sheetProvenance = new QLabel(replayTab);
+    m_sheetProvenance->setObjectName(QStringLiteral("SheetProvenance"));
+    m_sheetProvenance->setWordWrap(true);
+    m_sheetProvenance->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    static_cast<QVBoxLayout*>(replayTab->layout())->insertWidget(1, m_sheetProvenance);
+    static_cast<QVBoxLayout*>(replayTab->layout())->addStretch(1);
+    showSheetProvenance();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showSheetProvenance(); });
     m_odds.table->setObjectName(QStringLiteral("OddsTable"));
     m_constraints.table->setObjectName(QStringLiteral("ConstraintsTable"));
     m_odds.calculate->setObjectName(QStringLiteral("OddsCalculate"));
@@ -83,7 +141,9 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     m_constraints.stop->setObjectName(QStringLiteral("ConstraintsStop"));
     connect(m_odds.calculate, &QPushButton::clicked, this, [this] { calculateOdds(); });
     connect(m_constraints.calculate, &QPushButton::clicked, this, [this] { calculateConstraints(); });
-    for (Page* p : {&m_odds, &m_constraints}) connect(p->stop, &QPushButton::clicked, this, [this] { m_stop = true; });
+    connect(m_chance.calculate, &QPushButton::clicked, this, [this] { calculateChance(); });
+    connect(m_replay.calculate, &QPushButton::clicked, this, [this] { replayTipFile(); });
+    for (Page* p : {&m_odds, &m_constraints, &m_chance}) connect(p->stop, &QPushButton::clicked, this, [this] { m_stop = true; });
 
     m_poll = new QTimer(this);
     m_poll->setInterval(100);
@@ -148,11 +208,14 @@ AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
     row->addWidget(p.calculate);
     row->addWidget(p.stop);
     v->addLayout(row);
+    p.buttons = row;
     return p;
 }
 
 void AnalysisWindow::setBusy(bool busy) {
-    for (Page* p : {&m_odds, &m_constraints}) {
+    m_runs->setEnabled(!busy);
+    m_seed->setEnabled(!busy);
+    for (Page* p : {&m_odds, &m_constraints, &m_chance, &m_replay}) {
         p->calculate->setEnabled(!busy);
         p->stop->setEnabled(busy && p == m_running);
     }
@@ -366,6 +429,201 @@ void AnalysisWindow::showConstraints() {
     m_constraints.chart->setChart(chart);
     delete old;
     m_constraints.state->clear();
+}
+
+void AnalysisWindow::calculateChance() {
+    if (m_thread) return;
+    // The seed as the back-test's prompt takes it: any 32-bit value.
+    const auto seed = seedFromText(m_seed->text().trimmed().toStdString());
+    if (!seed) {
+        m_chance.state->setText(QString::fromStdString(m.Memo2[34]));
+        m_seed->setFocus();
+        return;
+    }
+    // Settings, folders, sheet and dates are taken here, on the window's thread.
+    auto request = std::make_shared<ChanceBackTestRequest>(chanceBackTestRequest(m, *seed, m_runs->value()));
+    run(
+        m_chance, [this, request](const Progress& progress) { m_chanceResult = backTestAgainstChance(*request, progress); },
+        [this] { showChance(); });
+}
+
+void AnalysisWindow::showChance() {
+    const ChanceBackTest& c = m_chanceResult;
+    const QLocale locale = programLocale(m);
+    QTableWidget* t = m_chance.table;
+    t->setColumnCount(5);
+    t->setHorizontalHeaderLabels({text(184, "Treffer"), text(185, "Einstellungen"), text(186, "Zufall: Mittel"),
+                                  text(187, "Zufall: 95-%-Bereich"), text(188, "übertroffen")});
+    t->setRowCount(7);
+    // The chart: each hit count in % of chance's mean, chance as a box over
+    // its runs (2.5, 25, 50, 75 and 97.5 %), the settings as a point.
+    auto* boxes = new QBoxPlotSeries;
+    boxes->setName(text(159, "zufällige Reihen"));
+    auto* points = new QScatterSeries;
+    points->setName(text(185, "Einstellungen"));
+    points->setMarkerSize(11);
+    QStringList categories;
+    double top = 150;
+    for (int g = 0; g <= 6; ++g) {
+        const auto i = static_cast<std::size_t>(g);
+        const ControlFigures& f = c.figures[i];
+        t->setItem(g, 0, cell(QString::number(g), Qt::AlignCenter));
+        t->setItem(g, 1, cell(locale.toString(static_cast<qlonglong>(c.settings[i]))));
+        t->setItem(g, 2, cell(locale.toString(f.mean, 'f', 1)));
+        t->setItem(g, 3, cell(locale.toString(f.low, 'f', 0) + QStringLiteral(" – ") + locale.toString(f.high, 'f', 0)));
+        t->setItem(g, 4, cell(locale.toString(100 * f.beaten, 'f', 1) + QStringLiteral(" %")));
+        // Above the band in a class that wins, or below it in one that does
+        // not: the settings did better than chance would.
+        const bool better = g >= 2 ? c.settings[i] > f.high : c.settings[i] < f.low;
+        const bool worse = g >= 2 ? c.settings[i] < f.low : c.settings[i] > f.high;
+        if (better || worse) t->item(g, 1)->setForeground(better ? QColor(0x20, 0x80, 0x20) : QColor(0xB0, 0x20, 0x20));
+        // Hit counts chance hardly ever reaches say nothing in per cent.
+        if (f.mean < 1) continue;
+        std::vector<double> v;
+        for (const HitCounts& run : c.result.control) v.push_back(100.0 * static_cast<double>(run[i]) / f.mean);
+        std::sort(v.begin(), v.end());
+        const auto at = [&](double q) {
+            return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
+        };
+        auto* box = new QBoxSet(at(0.025), at(0.25), at(0.5), at(0.75), at(0.975), QString::number(g));
+        boxes->append(box);
+        const double settings = 100.0 * static_cast<double>(c.settings[i]) / f.mean;
+        points->append(categories.size(), settings);
+        categories << QString::number(g);
+        top = std::max({top, settings, at(0.975)});
+    }
+    t->resizeColumnsToContents();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitTable(t);
+
+    auto* chart = new QChart;
+    chart->setLocale(locale);
+    chart->setLocalizeNumbers(true);
+    chart->addSeries(boxes);
+    chart->addSeries(points);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(text(184, "Treffer"));
+    auto* y = new QValueAxis;
+    y->setRange(0, std::ceil(top / 25) * 25);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(25);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTitleText(text(192, "in % des Zufallsmittels"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    boxes->attachAxis(x);
+    boxes->attachAxis(y);
+    points->attachAxis(x);
+    points->attachAxis(y);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* old = m_chance.chart->chart();
+    m_chance.chart->setChart(chart);
+    delete old;
+    const QString report = QString::fromStdString(c.result.report);
+    m_chance.state->setText(text(189, "Startwert %1, %2 Schritte, Bericht: %3")
+                                .replace(QStringLiteral("%1"), QString::number(c.seed))
+                                .replace(QStringLiteral("%2"), locale.toString(static_cast<qlonglong>(c.result.steps)))
+                                .replace(QStringLiteral("%3"), QFileInfo(report).fileName()));
+    m_chance.state->setToolTip(report);
+}
+
+void AnalysisWindow::showSheetProvenance() {
+    const auto& p = m.sheetProvenance;
+    m_sheetProvenance->setText(text(207, "Tipps auf dem Schein: %1")
+                                   .replace(QStringLiteral("%1"), p ? QString::fromStdString(provenanceLine(*p))
+                                                                    : text(208, "ohne bekannte Herkunft")));
+}
+
+void AnalysisWindow::replayTipFile() {
+    if (m_thread) return;
+    const QString folder = QString::fromStdString(m.Home + "Tipps");
+    const QString file = QFileDialog::getOpenFileName(this, text(195, "Nachrechnen …"), folder, QStringLiteral("*.klt"));
+    if (!file.isEmpty()) replay(file);
+}
+
+void AnalysisWindow::replay(const QString& tipFile) {
+    if (m_thread) return;
+    std::vector<std::string> lines;
+    try {
+        lines = readTextLines(tipFile.toStdString());
+    } catch (const std::exception& e) {
+        m_replay.state->setText(QString::fromStdString(e.what()));
+        return;
+    }
+    auto window = std::make_shared<WindowSnapshot>(snapshotOf(m));
+    // Why the file cannot be computed again; the text is made on the window's thread.
+    auto refused = std::make_shared<std::optional<std::pair<ReplayRefused::Why, std::string>>>();
+    m_replay.table->setRowCount(0);
+    run(
+        m_replay,
+        [this, window, lines, refused](const Progress&) {
+            try {
+                m_replayResult = quintaro::replayTipFile(*window, lines);
+            } catch (const ReplayRefused& e) {
+                *refused = std::make_pair(e.why, std::string(e.what()));
+            }
+        },
+        [this, refused, lines, tipFile] {
+            const QString name = QFileInfo(tipFile).fileName() + QStringLiteral(": ");
+            if (!refused->has_value()) {
+                showReplay();
+                m_replay.state->setText(name + m_replay.state->text());
+                return;
+            }
+            QString why;
+            switch ((*refused)->first) {
+            case ReplayRefused::Why::NoProvenance:
+                why = text(205, "Diese Datei hat keine Herkunftszeile.");
+                break;
+            case ReplayRefused::Why::BadDate:
+                why = text(206, "Das Datum %1 der Datei kann nicht gewählt werden.")
+                          .replace(QStringLiteral("%1"),
+                                   QString::fromStdString(findProvenance(lines).value_or(TipProvenance{}).date));
+                break;
+            case ReplayRefused::Why::Refused:
+                why = QString::fromStdString((*refused)->second);
+                break;
+            }
+            m_replay.state->setText(name + why);
+        });
+}
+
+void AnalysisWindow::showReplay() {
+    const ReplayResult& r = m_replayResult;
+    QTableWidget* t = m_replay.table;
+    t->setColumnCount(3);
+    t->setHorizontalHeaderLabels({text(196, "Reihe"), text(197, "gespeichert"), text(198, "neu berechnet")});
+    t->setRowCount(kSheetRowCount);
+    const auto join = [](const std::array<std::string, 6>& row) {
+        QStringList parts;
+        for (const auto& n : row) parts << QString::fromStdString(n);
+        return parts.join(QStringLiteral("  "));
+    };
+    for (int k = 0; k < kSheetRowCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        t->setItem(k, 0, cell(QString::number(k + 1), Qt::AlignCenter));
+        t->setItem(k, 1, cell(join(r.savedRows[i]), Qt::AlignCenter));
+        t->setItem(k, 2, cell(join(r.rows[i]), Qt::AlignCenter));
+        if (std::find(r.differingRows.begin(), r.differingRows.end(), k + 1) != r.differingRows.end())
+            t->item(k, 2)->setForeground(QColor(0xB0, 0x20, 0x20));
+    }
+    t->resizeColumnsToContents();
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitTable(t);
+    QStringList lines{r.same() ? text(199, "Dieselben Reihen.") : text(200, "Andere Reihen.")};
+    for (const ReplayChange& c : r.changed) {
+        const QString what = c.what == "settings" ? text(185, "Einstellungen")
+                             : c.what == "history" ? text(202, "Ziehungen")
+                                                   : text(203, "Version");
+        lines << text(201, "%1: gespeichert %2, jetzt %3")
+                     .replace(QStringLiteral("%1"), what)
+                     .replace(QStringLiteral("%2"), QString::fromStdString(c.saved))
+                     .replace(QStringLiteral("%3"), QString::fromStdString(c.now));
+    }
+    if (r.changed.empty()) lines << text(204, "Einstellungen, Ziehungen und Version sind dieselben.");
+    m_replay.state->setText(lines.join(QStringLiteral(" ")));
 }
 
 }  // namespace quintaro

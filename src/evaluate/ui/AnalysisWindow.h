@@ -2,7 +2,9 @@
 
 // The "Analyse" window: the exact odds of the tip sheet beside random rows,
 // and how much each row-only test of the calculation leaves of all rows and
-// of the real draws. The counting runs on a thread of its own with a
+// of the real draws, and the back-test of the settings beside as many rows
+// drawn at random; and whether saved tips come out the same when computed
+// again. The counting runs on a thread of its own with a
 // progress bar and a stop button; the window stays usable meanwhile.
 
 #include <QDialog>
@@ -11,10 +13,15 @@
 #include <functional>
 #include <memory>
 
+#include "evaluate/ChanceBackTest.h"
 #include "evaluate/Odds.h"
+#include "output/Replay.h"
 #include "tips/ConstraintCount.h"
 
 class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -34,6 +41,8 @@ public:
 
     // Starts both computations, the odds first.
     void calculateAll();
+    // Computes the rows of a saved tip file again (the replay tab).
+    void replay(const QString& tipFile);
     bool busy() const { return m_thread != nullptr; }
 
 protected:
@@ -48,6 +57,7 @@ private:
         QPushButton* calculate = nullptr;
         QPushButton* stop = nullptr;
         QLabel* state = nullptr;
+        QHBoxLayout* buttons = nullptr;
     };
     Page makePage(QWidget* tab, int introText);
     QString text(int line, const char* german) const;
@@ -55,16 +65,24 @@ private:
 
     void calculateOdds(std::function<void()> then = {});
     void calculateConstraints();
+    void calculateChance();
+    void replayTipFile();
     // Runs `work` on its own thread; `done` runs on the window's thread
     // afterwards unless the work was stopped.
     void run(Page& page, std::function<void(const Progress&)> work, std::function<void()> done);
     void setBusy(bool busy);
     void showOdds();
     void showConstraints();
+    void showChance();
+    void showReplay();
+    void showSheetProvenance();
 
     MainForm& m;
     QTabWidget* m_tabs = nullptr;
-    Page m_odds, m_constraints;
+    Page m_odds, m_constraints, m_chance, m_replay;
+    QLabel* m_sheetProvenance = nullptr;
+    QSpinBox* m_runs = nullptr;
+    QLineEdit* m_seed = nullptr;
     QThread* m_thread = nullptr;
     QTimer* m_poll = nullptr;
     std::atomic<bool> m_stop{false};
@@ -76,6 +94,8 @@ private:
     ConstraintSettings m_settings;
     ConstraintCounts m_counts;
     PastDrawShares m_past;
+    ChanceBackTest m_chanceResult;
+    ReplayResult m_replayResult;
 };
 
 }  // namespace quintaro

@@ -1,0 +1,127 @@
+#include "app/SideRun.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/Settings.h"
+#include "draws/Dates.h"
+
+namespace quintaro {
+
+namespace {
+
+// No window and nobody to ask.
+class QuietHost : public Host {
+public:
+    MainForm* form = nullptr;   // set once the run may report progress
+    double first = 0, last = 0;
+    bool stopped = false;
+    std::string messages;
+    std::string answer;
+    Progress progress;
+
+    void processMessages() override {
+        if (!form || !progress) return;
+        const double span = last - first;
+        const double share = span > 0 ? (form->DateTimePicker1.date - first) / span : 0.0;
+        if (!progress(std::clamp(share, 0.0, 1.0))) {
+            stopped = true;
+            throw Stopped();
+        }
+    }
+    void repaint() override {}
+    void setBusyCursor(bool) override {}
+    ModalResult messageBox(const std::string& text, const std::string&, Buttons) override {
+        messages += (messages.empty() ? "" : "\n") + text;
+        return ModalResult::Ok;
+    }
+    void showError(const std::string& text) override { messageBox(text, "", Buttons::Ok); }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return answer;
+    }
+    // A dialog would wait for a person: the list review takes the rows as they are.
+    ModalResult showModal(const std::string& window) override {
+        return window == "Form6" ? ModalResult::Ok : ModalResult::Cancel;
+    }
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    void playSound(const std::string&) override {}
+    bool openDocument(const std::string&) override { return false; }
+    bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+    HttpResponse httpGet(const HttpRequest&) override {
+        HttpResponse r;
+        r.failure = HttpFailure::Refused;
+        r.error = "no network in a run apart from the window";
+        return r;
+    }
+    double now() override {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+               (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+    }
+    void closeMainWindow() override {}
+};
+
+}  // namespace
+
+struct SideRun::State {
+    QuietHost host;
+    MainForm m{host};
+};
+
+WindowSnapshot snapshotOf(MainForm& m) {
+    WindowSnapshot w;
+    writeSettings(m, w.settings);
+    w.start.home = m.Home;
+    w.start.dataFolder = m.dataFolder;
+    w.start.runUpdate = false;
+    w.language = m.Sprache;
+    for (int row = 1; row <= kSheetRowCount; ++row) {
+        const SheetRow s = sheetRow(m.form1, row);
+        w.sheet[static_cast<std::size_t>(row - 1)] = s.texts();
+        w.labelColour[static_cast<std::size_t>(row - 1)] = s.label->fontColour;
+    }
+    w.from = m.DateTimePicker1.date;
+    w.windowStart = m.DateTimePicker2.date;
+    return w;
+}
+
+SideRun::SideRun(const WindowSnapshot& window, std::string answer, Progress progress) : m_state(new State) {
+    QuietHost& host = m_state->host;
+    MainForm& m = m_state->m;
+    host.answer = std::move(answer);
+    host.progress = std::move(progress);
+    const Registry& settings = window.settings;
+    m.readSettings = [&settings](MainForm& f) { readSettings(f, settings); };
+    m.FormShow(window.start);
+    m.readSettings = nullptr;
+    if (m.Sprache != window.language) m.selectLanguage(window.language);
+    host.messages.clear();   // start-up notices are the window's business
+
+    for (int row = 1; row <= kSheetRowCount; ++row) {
+        const SheetRow s = sheetRow(m.form1, row);
+        const auto i = static_cast<std::size_t>(row - 1);
+        for (std::size_t k = 0; k < kRowFields; ++k) s.fields[k]->text = window.sheet[i][k];
+        s.label->fontColour = window.labelColour[i];
+    }
+    MainForm::setPickerDate(m.DateTimePicker2, window.windowStart);
+    MainForm::setPickerDate(m.DateTimePicker1, window.from);
+    host.form = &m;
+}
+
+SideRun::~SideRun() = default;
+
+MainForm& SideRun::form() { return m_state->m; }
+
+void SideRun::progressBetween(double first, double last) {
+    m_state->host.first = first;
+    m_state->host.last = last;
+}
+
+const std::string& SideRun::messages() const { return m_state->host.messages; }
+void SideRun::clearMessages() { m_state->host.messages.clear(); }
+bool SideRun::stopped() const { return m_state->host.stopped; }
+
+}  // namespace quintaro
