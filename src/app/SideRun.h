@@ -22,7 +22,7 @@ struct WindowSnapshot {
     Registry settings;                 // as the shut-down writes them
     StartOptions start;                // the window's folders (no update is run)
     int language = 0;                  // Sprache
-    std::array<std::array<std::string, kRowFields>, kSheetRowCount> sheet{};
+    std::array<std::array<std::string, kRowFields>, kSheetRowCount> sheet;
     std::array<Colour, kSheetRowCount> labelColour{};   // red: the row is locked
     double from = 0;                   // the current draw (DateTimePicker1)
     double windowStart = 0;            // start of the analysis window (DateTimePicker2)

@@ -22,7 +22,7 @@ struct ReplayChange {
 
 struct ReplayResult {
     TipProvenance saved;
-    TipSheetTexts savedRows{}, rows{};
+    TipSheetTexts savedRows, rows;
     std::vector<int> differingRows;   // 1..12
     std::vector<ReplayChange> changed;
     bool same() const { return differingRows.empty(); }

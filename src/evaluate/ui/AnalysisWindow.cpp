@@ -118,6 +118,10 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     m_replay.table->setObjectName(QStringLiteral("ReplayTable"));
     m_replay.calculate->setObjectName(QStringLiteral("ReplayCalculate"));
     m_replay.state->setObjectName(QStringLiteral("ReplayState"));
+    m_replay.table->setColumnCount(3);
+    m_replay.table->setHorizontalHeaderLabels({text(196, "Reihe"), text(197, "gespeichert"), text(198, "neu berechnet")});
+    m_replay.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitTable(m_replay.table);
     m_replay.calculate->setText(text(195, "Nachrechnen …"));
     m_replay.chart->hide();
     m_replay.progress->hide();
@@ -556,6 +560,7 @@ void AnalysisWindow::replay(const QString& tipFile) {
     // Why the file cannot be computed again; the text is made on the window's thread.
     auto refused = std::make_shared<std::optional<std::pair<ReplayRefused::Why, std::string>>>();
     m_replay.table->setRowCount(0);
+    fitTable(m_replay.table);
     run(
         m_replay,
         [this, window, lines, refused](const Progress&) {
