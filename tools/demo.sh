@@ -31,11 +31,14 @@ done
 # The demo's program folder: the language files and the sound of the build,
 # and the shipped history as its start (the program copies it in when the
 # draw file is missing).
-mkdir -p "$home"
+mkdir -p "$home/starter"
 cp -R "$build/land" "$home/"
+cp "$build/starter/quintaro.dat" "$home/starter/"
 for f in "$build"/*.wav "$build"/*.jpg; do
   [ -e "$f" ] && cp "$f" "$home/"
 done
+# An empty draw file left by an older demo run gives way to the shipped history.
+if [ -f "$home/quintaro.dat" ] && [ ! -s "$home/quintaro.dat" ]; then rm -f "$home/quintaro.dat"; fi
 
 # Its own settings, with Clickrun's "Path" at the stand-in Clickrun, which
 # records what "Tipp abgeben" hands over in $home/clickrun-record.txt; and a

@@ -109,6 +109,13 @@ mkdir -p "$bob"
 as_user "$bob" "$prefix/bin/quintaro-cli" draws --from 2026-05-24 >"$work/bob.txt"
 [ ! -s "$work/bob.txt" ] || fail "the second user sees the first user's draws"
 [ "$(stat -c %s "$bob/.local/share/quintaro/quintaro.dat")" = "$starter_size" ] || fail "the second user's history is not the shipped one"
+# The second user's window starts on that history (no update: the stand-in
+# server is gone) and leaves the first user's files alone.
+alice_size="$(stat -c %s "$alice_dat")"
+as_user "$bob" env XDG_RUNTIME_DIR="$runtime" QUINTARO_NO_UPDATE=1 QUINTARO_QUIT_AFTER_START=1 \
+  timeout 120 "$prefix/bin/quintaro" -platform offscreen || fail "the second user's window did not start"
+[ -f "$bob/.config/Kelvaro/Quintaro.reg" ] || fail "the second user's window wrote no settings of their own"
+[ "$(stat -c %s "$alice_dat")" = "$alice_size" ] || fail "the second user's window changed the first user's history"
 
 echo "== the installed tree holds no state =="
 manifest >"$work/after"
@@ -127,4 +134,23 @@ for lib in libqt6widgets6 libqt6charts6 libqt6network6 libqt6multimedia6 libqt6p
   case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib" ;; esac
 done
 ! dpkg-deb -c "$deb" | grep -q 'quintaro_drawserver' || fail "the stand-in server is in the package"
+case "$(dpkg-deb -f "$deb" Recommends)" in *qt6-translations-l10n*) ;; *) fail "the package does not recommend qt6-translations-l10n" ;; esac
+
+# On a machine that may be changed (CI), the package itself: installed with
+# apt as a user would, started from /usr by a fresh user, removed again.
+if [ "${QUINTARO_CHECK_APT:-0}" = 1 ]; then
+  echo "== apt install of the package =="
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$(realpath "$deb")" >/dev/null
+  carol="$work/carol"
+  mkdir -p "$carol"
+  as_user "$carol" /usr/bin/quintaro-cli draws --from 2026-05-20 | grep -q '^2026-05-23 ' \
+    || fail "the packaged quintaro-cli does not show the shipped history"
+  as_user "$carol" env XDG_RUNTIME_DIR="$runtime" QUINTARO_NO_UPDATE=1 QUINTARO_QUIT_AFTER_START=1 \
+    timeout 120 /usr/bin/quintaro -platform offscreen || fail "the packaged window did not start"
+  [ -f "$carol/.local/share/quintaro/quintaro.dat" ] || fail "the packaged program made no per-user folder"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq quintaro >/dev/null
+  [ ! -e /usr/bin/quintaro ] || fail "the package did not remove itself"
+  echo "installed with apt, started by a fresh user, removed"
+fi
 echo "install-check: all checks passed"

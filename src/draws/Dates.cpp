@@ -46,8 +46,10 @@ std::string two(int v) {
 }
 }  // namespace
 
+// Per thread: a run apart from the window (on a thread of its own) sets up its
+// own language without touching the names the window is drawing with.
 DayNames& dayNames() {
-    static DayNames names;
+    thread_local DayNames names = dayNamesOf("de");
     return names;
 }
 
