@@ -11,7 +11,7 @@ _quintaro_cli() {
         cword=$COMP_CWORD
     fi
 
-    local commands="draws import export update stats settings sheet check generate search backtest
+    local commands="draws import export update stats settings sheet check generate verify search backtest
         repetition tiptext save slip basket shop handoff odds constraints delete enter"
     local common="--home --registry --lang --json --help --version"
     local sheet="--sheet --lock"
@@ -71,6 +71,7 @@ _quintaro_cli() {
         handoff) opts="--script --zahl1 --text1 --zahl2 --text2-stdin --dry-run $sheet" ;;
         odds) opts="$sheet" ;;
         constraints) opts="--from --window-start --set" ;;
+        verify) opts="--repair" ;;
         delete | enter) opts="" ;;
     esac
     [[ -n $cmd ]] && opts="$opts $common"

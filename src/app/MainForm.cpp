@@ -141,7 +141,7 @@ std::vector<TZiehung> MainForm::readDraws() {
 std::string MainForm::damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const {
     if (problems.size() == 1 && problems[0].kind == DrawProblem::Kind::PartialTail)
         return messageText(60, {drawFilePath(), std::to_string(c.draws.size()), std::to_string(c.strayBytes),
-                                drawFilePath() + ".damaged"});
+                                DrawFile::damagedCopyName(drawFilePath())});
     std::string text = messageText(62, {drawFilePath(), std::to_string(problems.size())});
     constexpr std::size_t kShown = 20;
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {

@@ -99,6 +99,22 @@ namespace {
     throw FileError(what + " \"" + path + "\": " + std::strerror(err));
 }
 
+}  // namespace
+
+// "quintaro.dat.damaged", or the first free "quintaro.dat.damaged.N": a
+// copy kept at an earlier damage is never overwritten.
+std::string damagedCopyName(const std::string& path) {
+    const auto taken = [](const std::string& name) {
+        struct stat st{};
+        return ::lstat(name.c_str(), &st) == 0;
+    };
+    std::string name = path + ".damaged";
+    for (int n = 1; taken(name); ++n) name = path + ".damaged." + std::to_string(n);
+    return name;
+}
+
+namespace {
+
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -108,7 +124,7 @@ struct Fd {
 
 // Keeps the bytes of a damaged file beside it before anything cuts them off.
 std::string keepDamagedCopy(const std::string& path, const std::string& bytes) {
-    const std::string copy = path + ".damaged";
+    const std::string copy = damagedCopyName(path);
     writeFileAtomically(copy, bytes);
     return copy;
 }

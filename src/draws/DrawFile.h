@@ -75,6 +75,9 @@ Stamp stamp(const std::string& path);
 DrawFileContent read(const std::string& path);
 // Parses records from a buffer (the whole file's bytes).
 DrawFileContent parse(const std::string& bytes);
+// Where the next damaged original is kept: "<path>.damaged", or the first
+// free "<path>.damaged.N" when an earlier one is there.
+std::string damagedCopyName(const std::string& path);
 std::string serialize(const std::vector<TZiehung>& draws);
 
 // Creates an empty file when none exists. Throws FileError.

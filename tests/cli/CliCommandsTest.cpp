@@ -85,12 +85,23 @@ TEST_F(CliCommands, VersionHelpAndCompletionNameEveryCommand) {
 
     // Every command's help gives its usage and JSON shape; bash completion
     // offers the command and every option the help names.
+    // The commands as the overview lists them; the manual page names each.
     Result overview = run({"--help"}, false);
     const std::string completion = QUINTARO_SOURCE_DIR "/completion/quintaro-cli.bash";
+    const std::string manual = slurp(QUINTARO_SOURCE_DIR "/man/quintaro-cli.1");
+    std::vector<std::string> commands;
+    {
+        const std::string list = overview.out.substr(0, overview.out.find("\nCommon options:"));
+        for (std::size_t p = list.find("\n  "); p != std::string::npos; p = list.find("\n  ", p + 1))
+            commands.push_back(list.substr(p + 3, list.find(' ', p + 3) - (p + 3)));
+    }
     for (const char* c : {"draws", "import", "export", "update", "stats", "settings", "sheet", "check", "generate",
-                          "search", "backtest", "repetition", "tiptext", "save", "slip", "basket", "shop", "delete",
-                          "enter"}) {
-        EXPECT_NE(overview.out.find(std::string("\n  ") + c + " "), std::string::npos) << c;
+                          "verify", "search", "backtest", "repetition", "tiptext", "save", "slip", "basket", "shop",
+                          "handoff", "odds", "constraints", "delete", "enter"})
+        EXPECT_NE(std::find(commands.begin(), commands.end(), c), commands.end()) << c << " is not in the overview";
+    for (const std::string& c : commands) {
+        EXPECT_TRUE(manual.find(".B " + c + " ") != std::string::npos || manual.find(".B " + c + "\n") != std::string::npos)
+            << c << " is not in the manual page";
         Result h = run({c, "--help"}, false);
         ASSERT_EQ(h.rc, 0) << c;
         EXPECT_EQ(h.out.rfind(std::string("usage: quintaro-cli ") + c, 0), 0u) << h.out;
@@ -509,7 +520,9 @@ TEST_F(CliCommands, HandoffFillsTheScriptAndStartsClickrunWithTheArgumentList) {
     store.key(kClickrunKey).writeString("Path", folder);
     store.save(reg);
 
-    // --dry-run: everything but the start; TEXT2 from standard input, shown masked.
+    // --dry-run: everything but the start; TEXT2 from standard input, shown
+    // masked; the settings store is left as it was.
+    const std::string storeBefore = slurp(reg);
     Result dry = run({"handoff", "--script", script, "--sheet", sheet, "--zahl1", "2", "--text1", "anna",
                       "--text2-stdin", "--dry-run", "--json"},
                      true, "geheim; rm -rf x\n");
@@ -521,14 +534,18 @@ TEST_F(CliCommands, HandoffFillsTheScriptAndStartsClickrunWithTheArgumentList) {
     EXPECT_EQ(py(dry.out, "[d['program'], d['arguments'][0] == d['filledScript'], d['arguments'][1:], d['started']]"),
               "[\"" + folder + "/clickrun\",true,[\"2\",\"anna\",\"0\",\"***\"],false]");
     EXPECT_FALSE(fs::exists(record));
-    EXPECT_EQ(slurp(reg).find("geheim"), std::string::npos) << "TEXT2 must not reach the store";
+    EXPECT_EQ(slurp(reg), storeBefore);
 
-    // The real start: the stored choices, TEXT2 handed over as one argument.
-    Result real = run({"handoff", "--script", script, "--sheet", sheet, "--text2-stdin"}, true, "geheim; rm -rf x\n");
+    // The real start: TEXT2 handed over as one argument, never stored; the
+    // choices typed are kept for the next time.
+    Result real = run({"handoff", "--script", script, "--sheet", sheet, "--zahl1", "2", "--text1", "anna", "--text2-stdin"},
+                      true, "geheim; rm -rf x\n");
     ASSERT_EQ(real.rc, 0) << real.err;
     EXPECT_EQ(real.out.find("geheim"), std::string::npos) << real.out;
     for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(slurp(record), "START\n" + filled + "\n2\nanna\n0\ngeheim; rm -rf x\n");
+    EXPECT_EQ(slurp(reg).find("geheim"), std::string::npos) << "TEXT2 must not reach the store";
+    EXPECT_NE(slurp(reg).find("anna"), std::string::npos) << "TEXT1 is kept for the next hand-off";
 
     // A sheet without tips is refused.
     EXPECT_EQ(run({"handoff", "--script", script, "--sheet", klt("0,0,0,0,0,0\r\n")}).rc, 1);
@@ -620,6 +637,60 @@ TEST_F(CliCommands, BackTestAgainstChanceGivesTheSameFiguresForTheSameSeed) {
     Result again = run(args);
     EXPECT_EQ(py(again.out, "d['control']"), py(r.out, "d['control']"));
     EXPECT_EQ(run({"backtest", "--control", "0"}).rc, 2);
+}
+
+TEST_F(CliCommands, LockedRowsKeepTheirNumbersThroughTheBackTest) {
+    setHistory(weekHistory());
+    ASSERT_EQ(run({"settings", "--set", "UpDown7=1"}).rc, 0);
+    std::string rows;
+    for (int r = 0; r < 12; ++r) rows += "1,2,3,4,5,6\r\n";
+    const std::string sheet = klt(rows);
+    auto table = [&](const char* seed, bool lock) {
+        std::vector<std::string> args{"backtest", "--from", "2026-05-05", "--seed", seed, "--sheet", sheet, "--json"};
+        if (lock)
+            for (int r = 1; r <= 12; ++r) args.insert(args.end(), {"--lock", std::to_string(r)});
+        Result res = run(args);
+        EXPECT_EQ(res.rc, 0) << res.err;
+        return py(res.out, "[d['satsun'], d['other']]");
+    };
+    // Locked, the rows are the same at every step whatever the seed: the
+    // draw of the 5th (1..6) and the 16th (1, 2, 3) score all twelve.
+    const std::string locked = table("1", true);
+    EXPECT_EQ(locked, table("987654", true));
+    EXPECT_NE(locked, table("1", false)) << "unlocked rows are computed anew";
+    EXPECT_EQ(run({"backtest", "--lock", "13"}).rc, 2);
+    EXPECT_EQ(run({"backtest", "--lock", "0"}).rc, 2);
+}
+
+TEST_F(CliCommands, BadDatesAndUnreadableFilesAreRefusedClearly) {
+    setHistory(weekHistory());
+    const std::string missing = dir.file("nowhere.klt");
+    const std::string script = dir.file("mein.kks");
+    spit(script, "R1=[Z1_1]\r\n");
+    const struct {
+        std::vector<std::string> args;
+        int rc;
+        const char* says;   // a piece of the error text
+    } cases[] = {
+        {{"backtest", "--from", "2026-13-40"}, 2, "--from"},
+        {{"repetition", "--from", "tomorrow"}, 2, "--from"},
+        {{"tiptext", "--from", "1990-01-01"}, 2, "1997-12-03"},
+        {{"search", "--window-start", "2026-02-30"}, 2, "--window-start"},
+        {{"backtest", "--sheet", missing}, 1, "nowhere.klt"},
+        {{"slip", "--sheet", missing}, 1, "nowhere.klt"},
+        {{"basket", "--sheet", missing}, 1, "nowhere.klt"},
+        {{"shop", "tipp24", "--sheet", missing}, 1, "nowhere.klt"},
+        {{"handoff", "--script", script, "--sheet", missing}, 1, "nowhere.klt"},
+        {{"handoff", "--script", dir.file("none.kks")}, 1, "none.kks"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(r.rc, c.rc) << line << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << line << r.err;
+        EXPECT_TRUE(r.out.empty()) << line << r.out;
+    }
 }
 
 }  // namespace

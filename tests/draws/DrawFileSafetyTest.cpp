@@ -84,6 +84,18 @@ TEST(DrawFileChange, AppendAtThePartialTailKeepsTheDamagedOriginal) {
     EXPECT_EQ(rw.strayBytes, 5u);
     EXPECT_EQ(readWholeFile(path + ".damaged").size(), 5u * 24 + 5);
     EXPECT_EQ(fileDraws(path), std::vector<TZiehung>{kA});
+
+    // Damage again: the copy kept before stays, the new one goes beside it.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "ab";
+    }
+    EXPECT_EQ(DrawFile::damagedCopyName(path), path + ".damaged.1");
+    const DrawWriteResult second = DrawFile::append(path, kB);
+    EXPECT_EQ(second.damagedCopy, path + ".damaged.1");
+    EXPECT_EQ(readWholeFile(path + ".damaged").size(), 5u * 24 + 5);
+    EXPECT_EQ(readWholeFile(path + ".damaged.1").size(), 24u + 2);
+    EXPECT_EQ(fileDraws(path), (std::vector<TZiehung>{kA, kB}));
 }
 
 TEST(DrawFileChange, AFailedWriteLeavesTheFileAsItWas) {

@@ -200,6 +200,7 @@ int runSaveCommand(const Arguments& a) {
 int runHandoffCommand(const Arguments& a) {
     const std::string script = a.value("script") ? absolute(*a.value("script")) : std::string();
     if (script.empty()) throw UsageError("handoff needs --script FILE.kks");
+    if (!std::filesystem::is_regular_file(script)) throw Failure("handoff: no such click script: " + script);
     // TEXT2 is a password: it comes from standard input (one line), never from
     // an argument that other users could read in the process list.
     std::optional<std::string> text2;
@@ -218,6 +219,8 @@ int runHandoffCommand(const Arguments& a) {
     s.host.collectMessages = true;
     s.host.yesNoAnswer = ModalResult::No;   // the install question: nothing is downloaded
     s.host.reallyStart = !dryRun;
+    // A dry run changes no settings: neither Clickrun's key nor the values typed into the dialog.
+    if (dryRun) m.saveRegistry = [](const Registry&) {};
     // The script dialog: the options as typed into its fields, then OK.
     s.host.modalScripts["KKSForm"] = [&] {
         Form& k = m.kksForm;
