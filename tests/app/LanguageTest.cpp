@@ -160,6 +160,37 @@ TEST(MainFormLanguages, PositioningDialogIsTranslatedOnlyAsAComponentOfTheMainWi
     EXPECT_EQ(m.form8.self().caption, "Positionierung des Scheindruckes");
 }
 
+TEST(MainFormLanguages, GermanShowsTheQuotedCaptionsOfTheOutputDialogs) {
+    // After English and back to German (the shipped language files), every
+    // dialog of the printing and hand-off carries the texts the program quotes.
+    test::ScriptedHost host;
+    MainForm m(host);
+    m.Home = QUINTARO_BUILD_DIR "/";
+    m.selectLanguage(1);
+    m.selectLanguage(0);
+    const struct {
+        Form& window;
+        const char* control;   // nullptr: the window's title
+        std::string Control::*field;
+        const char* text;
+    } cases[] = {
+        {m.form5, nullptr, &Control::caption, "Druckeeinstellungen für den Lottoschein"},
+        {m.form5, "SpeedButton4", &Control::hint, "Drucker und Schacht Auswahl"},
+        {m.form8, nullptr, &Control::caption, "Positionierung des Scheindruckes"},
+        {m.druckerwahl, nullptr, &Control::caption, "Drucker und Schacht Auswahl"},
+        {m.druckerwahl, "Button2", &Control::caption, "wählen"},
+        {m.kksForm, nullptr, &Control::caption, "Script für Zahlenübergabe auswählen!"},
+        {m.kksForm, "OpenDialog1", &Control::text, "Kelvaros Click Script|*.kks"},
+        {m.form4, nullptr, &Control::caption, "Druck des Lottoscheines"},
+        {m.form3, nullptr, &Control::caption, "Zahlen der Ziehung eingeben"},
+        {m.form6, nullptr, &Control::caption, "Welche Zahlen für die Berechnung"},
+    };
+    for (const auto& c : cases) {
+        const Control& control = c.control ? c.window[c.control] : c.window.self();
+        EXPECT_EQ(control.*c.field, c.text) << c.window.name() << " " << (c.control ? c.control : "(title)");
+    }
+}
+
 TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {
     test::TempDir dir;
     test::ScriptedHost host;
