@@ -382,6 +382,18 @@ TEST_F(CliShops, BasketListsTheAddressesWarenkorbOpens) {
     ASSERT_TRUE(w->click("Warenkorb"));
     EXPECT_EQ(py(r.out, "d['addresses']"), jsonList(w->host.opened));
 
+    // --open hands each address to the desktop's opener, one argument each.
+    const std::string bin = dir.file("bin"), opened = dir.file("opened.txt");
+    fs::create_directories(bin);
+    spit(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened + "'\n");
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    pathFirst = bin;
+    Result open = run({"basket", "--server", server->base(), "--sheet", sheet, "--open"});
+    ASSERT_EQ(open.rc, 0) << open.err;
+    for (int i = 0; i < 500 && slurp(opened).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(slurp(opened), w->host.opened.at(0) + "\n");
+    pathFirst.clear();
+
     // A notice page instead of a basket: written, no address, exit 1.
     auto closed = serve({"--basket-status", "503"});
     Result notice = run({"basket", "--server", closed->base(), "--sheet", sheet, "--json"});
@@ -430,6 +442,13 @@ TEST_F(CliShops, ShopAddressesAreTheSlipDialogs) {
     }
     EXPECT_EQ(run({"shop", "lotto24"}).rc, 2);
     EXPECT_EQ(run({"shop"}).rc, 2);
+
+    // No service: the connection error, exit 1, no address.
+    server->stop();
+    Result down = run({"shop", "tipp24", "--server", server->base(), "--sheet", sheet, "--timeout", "2", "--json"});
+    EXPECT_EQ(down.rc, 1);
+    EXPECT_FALSE(down.err.empty());
+    EXPECT_EQ(down.out.find("Tippreihe"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,7 @@ protected:
     std::string home = dir.str() + "home";
     std::string reg = dir.file("settings.reg");
     std::string cwd;   // the folder the program starts in; empty: this one
+    std::string pathFirst;   // a folder searched before $PATH (stand-in desktop programs)
 
     void SetUp() override {
         fs::create_directories(home);
@@ -105,8 +106,15 @@ protected:
         cargv.push_back(nullptr);
         // The environment without QUINTARO_SERVER: each test names its server.
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("QUINTARO_SERVER=", 0) != 0) env.emplace_back(*e);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("QUINTARO_SERVER=", 0) == 0) continue;
+            if (!pathFirst.empty() && entry.rfind("PATH=", 0) == 0) {
+                env.push_back("PATH=" + pathFirst + ":" + entry.substr(5));
+                continue;
+            }
+            env.push_back(entry);
+        }
         std::vector<char*> cenv;
         for (auto& e : env) cenv.push_back(e.data());
         cenv.push_back(nullptr);
