@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +69,29 @@ private slots:
         QCOMPARE(questionButtons(), (QStringList{"&Yes", "&No"}));
         choose("Deutsch1");
         QCOMPARE(questionButtons(), (QStringList{"&Ja", "&Nein"}));
+    }
+
+    void theLuckyNumberBoxShowsItsWholeTitleInEveryLanguage() {
+        // The title names the range, "… (1-99999999)?": the box is wide
+        // enough for all of it beside the title bar's buttons.
+        for (const char* language : {"Deutsch1", "Englisch1", "Franzsisch1", "Spanisch1", "Trkisch1", "Russisch1",
+                                     "Italienisch1", "Niederlndisch1", "Polnisch1", "SCHECHISCH1"}) {
+            choose(language);
+            QString title;
+            int width = 0, needed = 0;
+            auto seen = uitest::onNextModal([&](QWidget* w) {
+                if (auto* box = qobject_cast<QInputDialog*>(w)) {
+                    title = box->windowTitle();
+                    width = box->width();
+                    needed = QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100;
+                    box->reject();
+                }
+            });
+            QTest::mouseClick(find<QWidget>("SpeedButton13"), Qt::LeftButton);
+            QTRY_VERIFY(*seen);
+            QCOMPARE(title, QString::fromStdString(ctl().Memo2[30] + " (1-99999999)?"));
+            QVERIFY2(width >= needed, qPrintable(QString("%1: %2 < %3").arg(language).arg(width).arg(needed)));
+        }
     }
 
     void switchingLeavesNoTextOfThePreviousLanguage() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -356,8 +357,12 @@ std::optional<std::string> MainWindow::inputBox(const std::string& caption, cons
     dlg.setWindowTitle(q(caption));
     dlg.setLabelText(q(prompt));
     dlg.setTextValue(q(preset));
-    // Wide enough for the whole title beside the title bar's buttons.
-    dlg.setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120);
+    // Wide enough for the whole title beside the title bar's buttons. The
+    // dialog's layout sets its minimum size from its contents, so the line
+    // edit carries the width.
+    const int wanted = QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120;
+    if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMinimumWidth(wanted - 40);
+    dlg.setMinimumWidth(wanted);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue().toStdString();
 }
