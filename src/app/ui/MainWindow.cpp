@@ -360,7 +360,11 @@ std::optional<std::string> MainWindow::inputBox(const std::string& caption, cons
     // Wide enough for the whole title beside the title bar's buttons. The
     // dialog's layout sets its minimum size from its contents, so the line
     // edit carries the width.
-    const int wanted = QFontMetrics(QApplication::font()).horizontalAdvance(q(caption)) + 120;
+    // Window managers draw titles in a bold font beside an icon and three
+    // buttons: measure bold and leave room for them.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(q(caption)) * 11 / 10 + 180;
     if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMinimumWidth(wanted - 40);
     dlg.setMinimumWidth(wanted);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
