@@ -123,9 +123,12 @@ QStringList captionsThatDoNotFit(const Form& form, QWidget* root, int width) {
             if (need > tabs->width()) fail(c, QString("tab titles need %1 px, have %2").arg(need).arg(tabs->width()));
         }
     }
-    // A dialog's title beside the title bar's buttons.
+    // A dialog's title beside the title bar's icon and buttons, in the bold
+    // font window managers draw titles in (measured under openbox).
     if (form.name() != "Form1") {
-        const int need = QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(form.self().caption)) + 100;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int need = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(form.self().caption)) + 110;
         if (need > width) problems << QString::fromStdString(form.name()) + ": title needs " + QString::number(need);
     }
     return problems;
