@@ -1,7 +1,6 @@
 #include "app/SideRun.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "app/Settings.h"
 #include "draws/Dates.h"
@@ -54,13 +53,7 @@ public:
         r.error = "no network in a run apart from the window";
         return r;
     }
-    double now() override {
-        const std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-               (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-    }
+    double now() override { return localNow(); }
     void closeMainWindow() override {}
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace quintaro {
 
@@ -155,6 +156,14 @@ std::optional<double> parseDdMmYyyy(const std::string& s) {
     if (std::sscanf(s.c_str(), "%d.%d.%d%c", &d, &m, &y, &tail) != 3) return std::nullopt;
     if (!validYmd(y, m, d)) return std::nullopt;
     return encodeDate(y, m, d);
+}
+
+double localNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }
 
 }  // namespace quintaro

@@ -27,6 +27,8 @@ DayNames& dayNames();
 DayNames dayNamesOf(const std::string& languageCode);
 
 double encodeDate(int year, int month, int day);
+// Now, in local time, as a day count with the time of day as fraction.
+double localNow();
 Ymd decodeDate(double dayCount);
 // Whole day of a day count (the fraction dropped, towards minus infinity).
 double wholeDay(double dayCount);

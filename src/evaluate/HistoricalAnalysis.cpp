@@ -113,24 +113,25 @@ std::array<ControlFigures, 7> controlFigures(const std::vector<HitCounts>& runs,
     std::array<ControlFigures, 7> out{};
     if (runs.empty()) return out;
     for (std::size_t g = 0; g < 7; ++g) {
-        std::vector<std::int64_t> v;
-        for (const auto& r : runs) v.push_back(r[g]);
+        std::vector<double> v;
+        for (const auto& r : runs) v.push_back(static_cast<double>(r[g]));
         std::sort(v.begin(), v.end());
         double sum = 0;
         int beaten = 0;
-        for (auto x : v) {
-            sum += static_cast<double>(x);
-            beaten += settings[g] > x;
+        for (double x : v) {
+            sum += x;
+            beaten += static_cast<double>(settings[g]) > x;
         }
-        const auto at = [&](double q) {
-            const auto i = static_cast<std::size_t>(std::clamp(std::floor(q * static_cast<double>(v.size() - 1) + 0.5), 0.0,
-                                                               static_cast<double>(v.size() - 1)));
-            return static_cast<double>(v[i]);
-        };
-        out[g] = {sum / static_cast<double>(v.size()), at(0.025), at(0.975),
+        out[g] = {sum / static_cast<double>(v.size()), quantileOfSorted(v, 0.025), quantileOfSorted(v, 0.975),
                   static_cast<double>(beaten) / static_cast<double>(v.size())};
     }
     return out;
+}
+
+double quantileOfSorted(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    const double last = static_cast<double>(sorted.size() - 1);
+    return sorted[static_cast<std::size_t>(std::clamp(std::floor(q * last + 0.5), 0.0, last))];
 }
 
 // The back-test of the settings: from the chosen draw on, tips are computed

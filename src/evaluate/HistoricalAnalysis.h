@@ -57,6 +57,9 @@ struct ControlFigures {
     double mean = 0, low = 0, high = 0, beaten = 0;
 };
 std::array<ControlFigures, 7> controlFigures(const std::vector<HitCounts>& runs, const HitCounts& settings);
+// The value at share q (0..1) of sorted values, the nearest rank rounded;
+// 0 for no values.
+double quantileOfSorted(const std::vector<double>& sorted, double q);
 
 // A comparison of the draw-repetition count that reached the threshold: the
 // draw taken as the tip, the earlier draw it was compared with, the hits.

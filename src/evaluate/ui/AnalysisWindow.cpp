@@ -182,6 +182,19 @@ QString AnalysisWindow::oneIn(double p) const {
     return text(168, "1 zu %1").replace(QStringLiteral("%1"), number);
 }
 
+QChart* AnalysisWindow::newChart() const {
+    auto* chart = new QChart;
+    chart->setLocale(programLocale(m));
+    chart->setLocalizeNumbers(true);
+    return chart;
+}
+
+void AnalysisWindow::showChart(Page& page, QChart* chart) {
+    QChart* old = page.chart->chart();
+    page.chart->setChart(chart);
+    delete old;
+}
+
 AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
     Page p;
     auto* v = new QVBoxLayout(tab);
@@ -336,9 +349,7 @@ void AnalysisWindow::showOdds() {
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(3);
-    auto* chart = new QChart;
-    chart->setLocale(programLocale(m));
-    chart->setLocalizeNumbers(true);
+    QChart* chart = newChart();
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(classes);
@@ -355,9 +366,7 @@ void AnalysisWindow::showOdds() {
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    QChart* old = m_odds.chart->chart();
-    m_odds.chart->setChart(chart);
-    delete old;
+    showChart(m_odds, chart);
     m_odds.state->clear();
 }
 
@@ -411,9 +420,7 @@ void AnalysisWindow::showConstraints() {
     series->append(all);
     series->append(past);
     series->setBarWidth(0.8);
-    auto* chart = new QChart;
-    chart->setLocale(programLocale(m));
-    chart->setLocalizeNumbers(true);
+    QChart* chart = newChart();
     chart->addSeries(series);
     auto* y = new QBarCategoryAxis;
     y->append(names);
@@ -429,9 +436,7 @@ void AnalysisWindow::showConstraints() {
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    QChart* old = m_constraints.chart->chart();
-    m_constraints.chart->setChart(chart);
-    delete old;
+    showChart(m_constraints, chart);
     m_constraints.state->clear();
 }
 
@@ -486,9 +491,7 @@ void AnalysisWindow::showChance() {
         std::vector<double> v;
         for (const HitCounts& run : c.result.control) v.push_back(100.0 * static_cast<double>(run[i]) / f.mean);
         std::sort(v.begin(), v.end());
-        const auto at = [&](double q) {
-            return v[static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
-        };
+        const auto at = [&](double q) { return quantileOfSorted(v, q); };
         auto* box = new QBoxSet(at(0.025), at(0.25), at(0.5), at(0.75), at(0.975), QString::number(g));
         boxes->append(box);
         const double settings = 100.0 * static_cast<double>(c.settings[i]) / f.mean;
@@ -500,9 +503,7 @@ void AnalysisWindow::showChance() {
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     fitTable(t);
 
-    auto* chart = new QChart;
-    chart->setLocale(locale);
-    chart->setLocalizeNumbers(true);
+    QChart* chart = newChart();
     chart->addSeries(boxes);
     chart->addSeries(points);
     auto* x = new QBarCategoryAxis;
@@ -522,9 +523,7 @@ void AnalysisWindow::showChance() {
     points->attachAxis(x);
     points->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    QChart* old = m_chance.chart->chart();
-    m_chance.chart->setChart(chart);
-    delete old;
+    showChart(m_chance, chart);
     const QString report = QString::fromStdString(c.result.report);
     m_chance.state->setText(text(189, "Startwert %1, %2 Schritte, Bericht: %3")
                                 .replace(QStringLiteral("%1"), QString::number(c.seed))

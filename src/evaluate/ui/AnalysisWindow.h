@@ -28,6 +28,7 @@ class QTableWidget;
 class QTabWidget;
 class QThread;
 class QTimer;
+class QChart;
 class QChartView;
 
 namespace quintaro {
@@ -62,6 +63,9 @@ private:
     Page makePage(QWidget* tab, int introText);
     QString text(int line, const char* german) const;
     QString oneIn(double p) const;
+    // A chart in the program's language, and putting one in a page's view.
+    QChart* newChart() const;
+    static void showChart(Page& page, QChart* chart);
 
     void calculateOdds(std::function<void()> then = {});
     void calculateConstraints();
