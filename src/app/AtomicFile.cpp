@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <atomic>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,7 @@ void writeFileAtomically(const std::string& target, std::string_view data, unsig
         ::unlink(tmp.c_str());
         fail("Cannot close", tmp, err);
     }
+    noteFileWritten();
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
@@ -111,6 +113,13 @@ void writeFileAtomically(const std::string& target, std::string_view data, unsig
     }
     syncFolder(folderOf(target));
 }
+
+namespace {
+std::atomic<std::uint64_t> g_writeGeneration{0};
+}
+
+std::uint64_t fileWriteGeneration() { return g_writeGeneration.load(std::memory_order_acquire); }
+void noteFileWritten() { g_writeGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 bool isOwnTemporaryName(const std::string& fileName) { return temporaryOwner(fileName) > 0; }
 

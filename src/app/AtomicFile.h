@@ -9,6 +9,7 @@
 // killed between creating and renaming one leaves it behind;
 // removeStaleTemporaries clears those of processes that no longer run.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,5 +36,12 @@ int removeStaleTemporaries(const std::string& folder);
 std::string readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
+
+// Counts the changes this process made to files (every writeFileAtomically and
+// every other write that calls noteFileWritten). A cache of a file's content
+// compares it beside the file's stamp, so that two changes within one tick of
+// the file system's clock are never mistaken for none.
+std::uint64_t fileWriteGeneration();
+void noteFileWritten();
 
 }  // namespace quintaro

@@ -2,7 +2,7 @@
 // A window: its controls in component order, addressed by name.
 
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ public:
 private:
     std::string m_name;
     std::deque<Control> m_controls;   // deque: references stay valid on add
-    std::map<std::string, std::size_t> m_index;
+    std::unordered_map<std::string, std::size_t> m_index;   // looked up on every step of a long command
 };
 
 // Fluent helpers for building the control tables.

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "tips/RowTests.h"
 
 #include "draws/DrawCheck.h"
 
@@ -105,37 +106,41 @@ bool MainForm::dispatch(const std::string& window, const std::string& control, E
     return true;
 }
 
-namespace {
-std::string fileStamp(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return "-";
-    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
-           "." + std::to_string(st.st_mtim.tv_nsec);
-}
-}  // namespace
-
 bool MainForm::refreshIfDrawFileChanged() {
     // A running calculation or analysis owns the current draw; it sees the
     // change at its next read, the window after it.
-    if (m_drawFileStamp.empty() || Berechnunglaeuft || m_running > 0) return false;
-    if (fileStamp(drawFilePath()) == m_drawFileStamp) return false;
+    if (!m_drawCache.draws || Berechnunglaeuft || m_running > 0) return false;
+    if (DrawFile::stamp(drawFilePath()) == m_drawCache.stamp) return false;
     guarded([&] { SpeedButton5Click(); });
     return true;
 }
 
-std::vector<TZiehung> MainForm::readDraws() {
-    // Taken before reading: a change during the read shows as a new stamp.
-    m_drawFileStamp = fileStamp(drawFilePath());
-    DrawFileContent c = DrawFile::read(drawFilePath());
+std::shared_ptr<const std::vector<TZiehung>> MainForm::drawsNow() {
+    // Both taken before reading: a change during the read shows as a new
+    // stamp or generation at the next call.
+    const std::string path = drawFilePath();
+    const std::uint64_t generation = fileWriteGeneration();
+    const DrawFile::Stamp stamp = DrawFile::stamp(path);
+    DrawCache& c = m_drawCache;
+    if (c.draws && stamp.exists && stamp == c.stamp && generation == c.generation && path == c.path) return c.draws;
+    DrawFileContent content = DrawFile::read(path);
     // A partial record is told once, not at every command that reads the file;
     // the other kinds of damage are told at start-up.
-    if (!c.damaged()) {
+    if (!content.damaged()) {
         m_reportedDamage = 0;
-    } else if (m_reportedDamage != c.draws.size() + 1) {
-        m_reportedDamage = c.draws.size() + 1;
-        m_host->messageBox(damageNotice(c, checkDraws(c, today())), "Quintaro", Buttons::Ok);
+    } else if (m_reportedDamage != content.draws.size() + 1) {
+        m_reportedDamage = content.draws.size() + 1;
+        m_host->messageBox(damageNotice(content, checkDraws(content, today())), "Quintaro", Buttons::Ok);
     }
-    return std::move(c.draws);
+    c = DrawCache{path, stamp, generation, std::make_shared<const std::vector<TZiehung>>(std::move(content.draws)),
+                  nullptr};
+    return c.draws;
+}
+
+std::shared_ptr<DrawHistory> MainForm::drawHistory() {
+    const auto draws = drawsNow();
+    if (!m_drawCache.history) m_drawCache.history = std::make_shared<DrawHistory>(*draws);
+    return m_drawCache.history;
 }
 
 std::string MainForm::damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const {

@@ -175,9 +175,17 @@ public:
 
     // ---- helpers shared by the subsystems ----
     std::string drawFilePath() const { return Home + ZahlenFile; }
-    // Reads the whole draw file once; tells the user once per damage that the
-    // file holds a broken record at its end.
-    std::vector<TZiehung> readDraws();
+    // The draws of the draw file. The file is read and parsed again only when
+    // it changed since the last read (its stamp, or a write of this process),
+    // so commands that step through the history share one copy. Tells the
+    // user once per damage that the file holds a broken record at its end.
+    // Throws FileError when the file cannot be read.
+    std::shared_ptr<const std::vector<TZiehung>> drawsNow();
+    // The same draws as a copy of their own.
+    std::vector<TZiehung> readDraws() { return *drawsNow(); }
+    // The draws of drawsNow() with the bit sets of the row tests' scans, built
+    // once per state of the file.
+    std::shared_ptr<DrawHistory> drawHistory();
     // The notice about a damaged draw file: the partial tail alone (message
     // 60) or the list of problems (message 62 and one line each).
     std::string damageNotice(const DrawFileContent& c, const std::vector<DrawProblem>& problems) const;
@@ -369,7 +377,15 @@ private:
     std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
     std::size_t m_reportedDamage = 0;   // signature of the damage last told
     int m_running = 0;                   // commands running (nested through pumped events)
-    std::string m_drawFileStamp;         // inode, size and time of the draw file as last read
+    // The draw file as last read, with the history built from it on demand.
+    struct DrawCache {
+        std::string path;
+        DrawFile::Stamp stamp;
+        std::uint64_t generation = 0;   // fileWriteGeneration() before the read
+        std::shared_ptr<const std::vector<TZiehung>> draws;
+        std::shared_ptr<DrawHistory> history;
+    };
+    DrawCache m_drawCache;
     // Resizing: the design height, the height the controls are scaled for,
     // and each scaled control's design place and font size.
     struct DesignGeometry {

@@ -167,6 +167,7 @@ void createIfMissing(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fail("Cannot create", path, errno);
     ::close(fd);
+    noteFileWritten();
 }
 
 void createFrom(const std::string& path, const std::string& bytes) {
@@ -192,10 +193,14 @@ DrawWriteResult appendAll(const std::string& path, const std::vector<TZiehung>& 
         // at the last whole-record boundary, which also repairs the file.
         r.damagedCopy = keepDamagedCopy(path, readWholeFile(path));
         end -= stray;
+        noteFileWritten();
         if (::ftruncate(f.fd, end) != 0) fail("Cannot write", path, errno);
         r.strayBytes = static_cast<std::size_t>(stray);
     }
     const std::string bytes = serialize(draws);
+    // Counted before the first byte: a reader between the write and the count
+    // would otherwise keep what it read as current.
+    noteFileWritten();
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(f.fd, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));

@@ -5,7 +5,8 @@
 namespace quintaro {
 
 void MainForm::SpeedButton6Click() {
-    std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     aktDatum = DateTimePicker2.date;
     Position = Position - 1;
     if (Position < 1) Position = 0;
@@ -19,7 +20,8 @@ void MainForm::SpeedButton6Click() {
 }
 
 void MainForm::SpeedButton7Click() {
-    std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     aktDatum = DateTimePicker2.date;
     Position = Position + 1;
     // Advances by one and stops at the last record (0 on an empty file).

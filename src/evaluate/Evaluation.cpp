@@ -116,7 +116,8 @@ void MainForm::SpeedButton5Click() {
         return;
     }
     aktDatum = wholeDay(DateTimePicker1.date);
-    std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     if (!draws.empty()) {
         // The first draw on or after the chosen day, else the last one.
         std::size_t i = 0;

@@ -11,8 +11,10 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/Pacer.h"
 #include "app/TextCodec.h"
 #include "tips/RandomSource.h"
+#include "tips/RowTests.h"
 #include "tips/Sheet.h"
 
 namespace quintaro {
@@ -252,36 +254,61 @@ void MainForm::BitBtn19Click() {
         Zettelcheck(row1.texts());
         return Gewinn;
     };
+    auto compareWith = [&](const TZiehung& z) {
+        Datum1 = z.Datum;
+        for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
+        return rowHits();
+    };
 
     // One draw per pass; ends when the current draw is the last of the file.
+    // The window is repainted every few milliseconds, not at every draw.
+    Pacer repaintTurn;
     while (endMark > Datum1) {
         SpeedButton11Click();
-        for (int i = 0; i < kRowFields; ++i) writeSheetField(*this, *row1.fields[i], std::to_string(Zahl[i + 1]));
+        std::array<int, 6> tip{};
+        for (int i = 0; i < kRowFields; ++i) {
+            tip[static_cast<std::size_t>(i)] = Zahl[i + 1];
+            writeSheetField(*this, *row1.fields[i], std::to_string(Zahl[i + 1]));
+        }
         setStatus(0, formatDdMmYyyy(endMark));
         setStatus(1, formatDdMmYyyy(Datum1));
         // Only a repaint: a click on the navigation or "Löschen" in the middle
         // would pull the current draw and row 1 away from under the count.
-        host().repaint();
+        if (repaintTurn.due()) repaintTurn.pump([&] { host().repaint(); });
 
-        const std::vector<TZiehung> draws = readDraws();
+        const auto history = drawHistory();
+        const std::vector<TZiehung>& draws = history->draws();
         // An empty file has no last draw to stop at.
         if (draws.empty()) return;
         Gewinn = 0;
         Chart1.begin();
         dfb = DateTimePicker1.date;
-        for (const TZiehung& z : draws) {
+        // The hits of row 1 against each earlier draw of the window, as the hit
+        // test counts them: each different tip number once. With six numbers
+        // of 1..90 that is the common bits of two masks; other numbers (a
+        // damaged draw) take the hit test itself. The hit test proper runs for
+        // a draw that stops the count with its question and for the last draw
+        // compared, whose result the fields keep.
+        const bool masks = std::all_of(tip.begin(), tip.end(), [](int n) { return n >= 1 && n <= 90; });
+        NumberMask tipMask;
+        for (int n : tip) tipMask.add(n);
+        std::size_t compared = draws.size();
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const TZiehung& z = draws[i];
             if (aktDatum <= z.Datum && z.Datum < dfb) {
-                Datum1 = z.Datum;
-                for (int i = 1; i <= 8; ++i) Zahl[i] = z.Zahlen[i - 1];
-                ++H[0][rowHits()];
-                if (Gewinn >= *threshold) {
+                compared = i;
+                const int hits = masks ? tipMask.common(history->mainNumbers(i)) : compareWith(z);
+                ++H[0][static_cast<std::size_t>(hits)];
+                if (hits >= *threshold) {
+                    compareWith(z);
                     lastRepetition.questions.push_back({dfb, z.Datum, Gewinn});
                     const std::string text = Memo2[6] + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
                     if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) return;
                 }
             }
-            endMark = z.Datum;
         }
+        endMark = draws.back().Datum;   // every record read moved it on
+        if (compared < draws.size()) compareWith(draws[compared]);
 
         // The next three draws; the navigation ends on the draw after this one.
         const double t0 = DateTimePicker1.date;

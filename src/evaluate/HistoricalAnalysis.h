@@ -28,21 +28,27 @@ struct BackTestResult {
 };
 
 // One control run's random source: independent runs from one back-test seed,
-// so the same seed gives the same control.
+// so the same seed gives the same control. A SplitMix64 stream whose start is
+// (seed, run) put through the generator's own mixing function, a bijection:
+// every run starts at its own scattered point of the 2^64 cycle, so the
+// streams of two runs never overlap in practice (a run draws well under 2^24
+// numbers), where consecutive starting points would make run r + 1 the
+// stream of run r shifted by one number.
 class ControlRandom {
 public:
-    ControlRandom(std::uint32_t seed, std::uint32_t run)
-        : m_state((static_cast<std::uint64_t>(seed) << 32 | run) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    ControlRandom(std::uint32_t seed, std::uint32_t run) : m_state(mix(static_cast<std::uint64_t>(seed) << 32 | run)) {}
     // 0 <= result < n.
     std::uint32_t below(std::uint32_t n) {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
+        const std::uint64_t z = mix(m_state += 0x9E3779B97F4A7C15ull);
         return static_cast<std::uint32_t>((z >> 32) * n >> 32);
     }
 
 private:
+    static std::uint64_t mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
     std::uint64_t m_state;
 };
 

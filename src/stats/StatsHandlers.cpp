@@ -45,7 +45,8 @@ void leaveLastGroupTest(MainForm& m, const std::vector<TZiehung>& draws, const G
 
 void groupCommand(MainForm& m, int size) {
     m.host().setBusyCursor(true);
-    const std::vector<TZiehung> draws = m.readDraws();
+    const auto shared = m.drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     m.aktDatum = m.DateTimePicker2.date;
     const double end = m.DateTimePicker1.date;
     if (size != 2) m.dfb = end;   // the pair statistic keeps its end to itself
@@ -58,12 +59,13 @@ void groupCommand(MainForm& m, int size) {
 void propertyCommand(MainForm& m, DrawProperty p) {
     m.host().setBusyCursor(true);
     // These charts count no draw when the file cannot be read, without a message.
-    std::vector<TZiehung> draws;
+    std::shared_ptr<const std::vector<TZiehung>> shared;
     try {
-        draws = m.readDraws();
+        shared = m.drawsNow();
     } catch (const FileError&) {
-        draws.clear();
+        shared = std::make_shared<const std::vector<TZiehung>>();
     }
+    const std::vector<TZiehung>& draws = *shared;
     m.aktDatum = m.DateTimePicker2.date;
     const PropertyCounts c =
         propertyStatistic(m.Chart1, draws, m.aktDatum, m.DateTimePicker1.date, p, m.Memo2);
@@ -77,7 +79,8 @@ void propertyCommand(MainForm& m, DrawProperty p) {
 
 void MainForm::SpeedButton2Click() {
     host().setBusyCursor(true);
-    const std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     aktDatum = DateTimePicker2.date;
     dfb = DateTimePicker1.date;
     frequencyStatistic(Chart1, draws, aktDatum, dfb, Memo2, chanceOverlayOn(*this));
@@ -86,7 +89,8 @@ void MainForm::SpeedButton2Click() {
 
 void MainForm::Button5Click() {
     host().setBusyCursor(true);
-    const std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     aktDatum = DateTimePicker2.date;
     dfb = DateTimePicker1.date;
     overdueStatistic(Chart1, draws, aktDatum, dfb, Memo2);
@@ -96,7 +100,8 @@ void MainForm::Button5Click() {
 
 void MainForm::SpeedButton9Click() {
     host().setBusyCursor(true);
-    const std::vector<TZiehung> draws = readDraws();
+    const auto shared = drawsNow();
+    const std::vector<TZiehung>& draws = *shared;
     aktDatum = DateTimePicker2.date;
     dfb = DateTimePicker1.date;
     crossSumStatistic(Chart1, draws, aktDatum, dfb, Memo2);

@@ -6,6 +6,7 @@
 
 #include "app/MainForm.h"
 #include "draws/Dates.h"
+#include "tips/RowTests.h"
 
 namespace quintaro {
 
@@ -306,25 +307,13 @@ ConstraintSettings constraintSettingsOf(MainForm& m) {
     const char* box[3] = {"CheckBox4", "CheckBox5", "CheckBox23"};
     const char* limit[3] = {"UpDown4", "UpDown5", "UpDown11"};
 
-    // The last three draws as the calculation takes them: the draw of the
-    // chosen date, then the two before it; then the chosen draw again.
-    std::array<std::array<int, 8>, 3> recent{};
-    auto copy = [&](int d) {
-        for (int i = 0; i < 8; ++i)
-            recent[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = m.Zahl[static_cast<std::size_t>(i + 1)];
-    };
-    m.SpeedButton5Click();
-    copy(0);
-    m.SpeedButton6Click();
-    copy(1);
-    m.SpeedButton6Click();
-    copy(2);
-    m.SpeedButton5Click();
+    // The last three draws as the calculation takes them.
+    const RecentDraws recent = takeRecentDraws(m);
     for (int d = 0; d < 3; ++d) {
         const auto i = static_cast<std::size_t>(d);
         s.drawOn[i] = on(box[d]);
         s.drawMax[i] = pos(limit[d]);
-        s.drawNumbers[i] = countedNumbers(recent[i], s.drawMax[i], jollySuper);
+        s.drawNumbers[i] = countedNumbers(recent.draw[i], s.drawMax[i], jollySuper);
     }
     return s;
 }

@@ -13,6 +13,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/Pacer.h"
 #include "draws/DrawFile.h"
 #include "tips/NumberList.h"
 #include "tips/RowTests.h"
@@ -28,32 +29,6 @@ std::string candidateStatus(int k, const Reihe& c, int crossSum, const std::stri
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Decides when the window gets its turn: every few milliseconds of work, and
-// never less than four times as long as the window itself took last time, so
-// a slow repaint cannot eat the run. The clock is read every few candidates.
-class Pacer {
-public:
-    bool due() {
-        if (++m_calls % 8 != 0 && m_started) return false;
-        m_started = true;
-        return Clock::now() >= m_next;
-    }
-    template <class F>
-    void pump(F&& f) {
-        const auto t0 = Clock::now();
-        f();
-        const auto t1 = Clock::now();
-        m_next = t1 + std::max<Clock::duration>(std::chrono::milliseconds(8), 4 * (t1 - t0));
-    }
-
-private:
-    unsigned m_calls = 0;
-    bool m_started = false;
-    Clock::time_point m_next{};
-};
 
 void setSpinner(MainForm& m, Control& ud, int position) {
     ud.position = std::clamp(position, std::min(ud.min, ud.max), std::max(ud.min, ud.max));
@@ -131,7 +106,7 @@ private:
     }
     void loadHistory() {
         const DrawFile::Stamp stamp = DrawFile::stamp(m.drawFilePath());
-        m.tipHistory = std::make_shared<DrawHistory>(m.readDraws());
+        m.tipHistory = m.drawHistory();
         m_historyStamp = stamp;
     }
     void followDrawFile() {
@@ -252,20 +227,9 @@ void TipCalculation::run() {
     m_savedUpDown5 = UpDown5.position;
     m_savedUpDown6 = UpDown6.position;
     m.host().setBusyCursor(true);
-    const double date = m.DateTimePicker1.date;
 
     // 3: the last three draws, then the current draw of the chosen date again.
-    auto copyDraw = [&](int d) {
-        for (int i = 0; i < 8; ++i) m_recent.draw[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = m.Zahl[static_cast<std::size_t>(i + 1)];
-    };
-    m.SpeedButton5Click();
-    copyDraw(0);
-    m.SpeedButton6Click();
-    copyDraw(1);
-    m.SpeedButton6Click();
-    copyDraw(2);
-    MainForm::setPickerDate(m.DateTimePicker1, date);
-    m.SpeedButton5Click();
+    m_recent = takeRecentDraws(m);
 
     // 4-5
     m.SpeedButton11Click();

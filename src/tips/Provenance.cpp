@@ -84,9 +84,9 @@ TipProvenance provenanceOf(MainForm& m, std::uint32_t seed) {
     p.seed = seed;
     p.settings = calculationSettingsHash(m);
     p.date = formatIso(wholeDay(m.DateTimePicker1.date));
-    const std::vector<TZiehung> draws = m.readDraws();
+    const auto draws = m.drawsNow();
     double newest = 0;
-    for (const auto& z : draws) newest = std::max(newest, wholeDay(z.Datum));
+    for (const auto& z : *draws) newest = std::max(newest, wholeDay(z.Datum));
     p.newest = newest > 0 ? formatIso(newest) : "none";
     p.version = programVersion();
     return p;

@@ -352,6 +352,23 @@ bool RowTester::test(const Reihe& c, int crossSum, const std::array<Reihe, 12>& 
     return true;
 }
 
+RecentDraws takeRecentDraws(MainForm& m) {
+    RecentDraws recent;
+    const double chosen = m.DateTimePicker1.date;
+    auto copy = [&](std::size_t d) {
+        for (std::size_t i = 0; i < 8; ++i) recent.draw[d][i] = m.Zahl[i + 1];
+    };
+    m.SpeedButton5Click();
+    copy(0);
+    m.SpeedButton6Click();
+    copy(1);
+    m.SpeedButton6Click();
+    copy(2);
+    MainForm::setPickerDate(m.DateTimePicker1, chosen);   // a refused date is ignored
+    m.SpeedButton5Click();
+    return recent;
+}
+
 // ---------------------------------------------------------------------------
 // The named scans of the main window. During a calculation they use its
 // history; otherwise they read the draw file.
@@ -359,7 +376,7 @@ bool RowTester::test(const Reihe& c, int crossSum, const std::array<Reihe, 12>& 
 namespace {
 std::shared_ptr<DrawHistory> historyFor(MainForm& m) {
     if (m.tipHistory) return m.tipHistory;
-    return std::make_shared<DrawHistory>(m.readDraws());
+    return m.drawHistory();
 }
 }  // namespace
 

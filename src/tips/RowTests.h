@@ -35,6 +35,10 @@ using Reihe = std::array<int, 6>;
 struct RecentDraws {
     std::array<std::array<int, 8>, 3> draw{};
 };
+// Takes them as the calculation does: the draw of DateTimePicker1's day, then
+// the two before it by the draw navigation; then the picker's day and its
+// draw become current again (while `sortieren` is false nothing is scored).
+RecentDraws takeRecentDraws(MainForm& m);
 
 // Numbers 1..90 as bits (bit n of lo for n < 64, bit n - 64 of hi above);
 // anything else is never set.

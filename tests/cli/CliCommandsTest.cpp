@@ -603,6 +603,15 @@ TEST_F(CliCommands, ConstraintsCountTheRowsAndPastDrawsTheTestsLeave) {
     // past draws counted are those of the window.
     EXPECT_EQ(py(r.out, "all(d['passingAll'] <= t['passing'] for t in d['tests'] if t['on'])"), "true");
     EXPECT_EQ(py(r.out, "0 < d['pastDraws']['passing'] < d['pastDraws']['window'] < 1000"), "true");
+    // The window holds every draw after its start up to the --from draw itself.
+    for (const char* from : {"2026-05-23", "2026-05-21"}) {
+        const double start = encodeDate(2026, 5, 16), end = parseIso(from).value();
+        int inWindow = 0;
+        for (const TZiehung& z : shippedHistory()) inWindow += z.Datum > start && z.Datum <= end;
+        Result w = run({"constraints", "--json", "--from", from, "--window-start", "2026-05-16"});
+        ASSERT_EQ(w.rc, 0) << w.err;
+        EXPECT_EQ(py(w.out, "d['pastDraws']['window']"), std::to_string(inWindow)) << from;
+    }
     EXPECT_EQ(run({"constraints", "--set", "NoSuchControl=1"}).rc, 2);
 }
 

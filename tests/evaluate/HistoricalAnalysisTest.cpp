@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -350,9 +351,11 @@ TEST(DrawRepetition, CountsEarlierAndFollowingDraws) {
     EXPECT_EQ(t.c("RichEdit1").items, kRepetitionLines);
     EXPECT_EQ(t.host.opened, std::vector<std::string>{t.dir.file("Test.rtf")});
     EXPECT_EQ(t.report("Test.rtf"), richTextDocument(kRepetitionLines));
-    // One repaint per draw and no other turn of the window: nothing the user
-    // does can move the current draw or row 1 in the middle of the count.
-    EXPECT_EQ(t.host.repainted, 5);
+    // Repaints only (the first at the first draw, then by time) and no other
+    // turn of the window: nothing the user does can move the current draw or
+    // row 1 in the middle of the count.
+    EXPECT_GE(t.host.repainted, 1);
+    EXPECT_LE(t.host.repainted, 5);
     EXPECT_EQ(t.host.processed, 0);
     // Afterwards: the last draw is current, row 1 holds the second-last draw,
     // the chart is empty and the cursor normal.
@@ -523,6 +526,97 @@ TEST(BackTestAgainstChance, RandomRowsHitAsTheLotteryDoes) {
     countRandomRows(r0again, 500, {1, 2, 3, 4, 5, 6}, again);
     EXPECT_NE(a, b);
     EXPECT_EQ(a, again);
+}
+
+namespace {
+
+// The share of random rows with k hits: C(6,k) C(84,6-k) / C(90,6).
+double hitShare(int k) {
+    auto choose = [](int n, int r) {
+        double c = 1;
+        for (int i = 1; i <= r; ++i) c = c * (n - r + i) / i;
+        return c;
+    };
+    return choose(6, k) * choose(84, 6 - k) / choose(90, 6);
+}
+
+// P(X <= x) for X ~ Binomial(n, p).
+double binomialCdf(int x, int n, double p) {
+    double sum = 0;
+    for (int i = 0; i <= x; ++i)
+        sum += std::exp(std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0) + i * std::log(p) +
+                        (n - i) * std::log1p(-p));
+    return sum;
+}
+
+// The smallest x with P(X <= x) >= q.
+int binomialQuantile(double q, int n, double p) {
+    int x = 0;
+    while (binomialCdf(x, n, p) < q) ++x;
+    return x;
+}
+
+// The control of one back-test as the back-test draws it: `runs` sources from
+// one seed, each step twelve rows per run against the next draw of the
+// shipped history.
+std::vector<HitCounts> simulatedControl(std::uint32_t seed, int runs, int steps) {
+    const auto& h = realHistory();
+    std::vector<ControlRandom> random;
+    for (int k = 0; k < runs; ++k) random.emplace_back(seed, static_cast<std::uint32_t>(k));
+    std::vector<HitCounts> counts(static_cast<std::size_t>(runs), HitCounts{});
+    for (int s = 0; s < steps; ++s) {
+        const TZiehung& z = h[static_cast<std::size_t>(s)];
+        const std::array<int, 6> drawn{z.Zahlen[0], z.Zahlen[1], z.Zahlen[2], z.Zahlen[3], z.Zahlen[4], z.Zahlen[5]};
+        for (std::size_t k = 0; k < random.size(); ++k) countRandomRows(random[k], 12, drawn, counts[k]);
+    }
+    return counts;
+}
+
+}  // namespace
+
+TEST(BackTestAgainstChance, ControlRunsAreIndependentDrawsOfChance) {
+    // Given the draws, the k-hit rows of one run are Binomial(rows, share of k
+    // hits); the mean of independent runs scatters around rows x share with
+    // the binomial standard error over the square root of the runs. Streams
+    // that overlap from run to run make the runs move together: their means
+    // then scatter several standard errors, and the runs of one seed cover
+    // only a sliver of the binomial spread.
+    constexpr int kRuns = 200, kSteps = 100, kRows = kSteps * 12;
+    const std::vector<std::uint32_t> seeds{1, 2, 3, 42, 99, 4711, 10000, 65535, 123456, 999999, 31415926, 4294967295u};
+    double zSquares = 0;
+    int zCount = 0;
+    // Per hit class: runs at or below the exact 2.5 % quantile, at or above
+    // the exact 97.5 % quantile, over all seeds.
+    std::array<int, 3> low{}, high{};
+    for (std::uint32_t seed : seeds) {
+        const std::vector<HitCounts> runs = simulatedControl(seed, kRuns, kSteps);
+        const auto figures = controlFigures(runs, HitCounts{});
+        for (int g = 0; g <= 2; ++g) {
+            const double p = hitShare(g);
+            const double z = (figures[static_cast<std::size_t>(g)].mean - kRows * p) / std::sqrt(kRows * p * (1 - p) / kRuns);
+            zSquares += z * z;
+            ++zCount;
+            const int qLow = binomialQuantile(0.025, kRows, p), qHigh = binomialQuantile(0.975, kRows, p);
+            for (const HitCounts& r : runs) {
+                low[static_cast<std::size_t>(g)] += r[static_cast<std::size_t>(g)] <= qLow;
+                high[static_cast<std::size_t>(g)] += r[static_cast<std::size_t>(g)] >= qHigh;
+            }
+        }
+    }
+    const double rms = std::sqrt(zSquares / zCount);
+    EXPECT_GT(rms, 0.55);
+    EXPECT_LT(rms, 1.5);
+    // The band of the runs covers the exact quantiles: the share of runs
+    // beyond them is the binomial share, within four standard errors.
+    const double all = static_cast<double>(kRuns * seeds.size());
+    for (int g = 0; g <= 2; ++g) {
+        const double p = hitShare(g);
+        const int qLow = binomialQuantile(0.025, kRows, p), qHigh = binomialQuantile(0.975, kRows, p);
+        const double pLow = binomialCdf(qLow, kRows, p), pHigh = 1 - binomialCdf(qHigh - 1, kRows, p);
+        EXPECT_NEAR(low[static_cast<std::size_t>(g)] / all, pLow, 4 * std::sqrt(pLow * (1 - pLow) / all)) << g << " hits";
+        EXPECT_NEAR(high[static_cast<std::size_t>(g)] / all, pHigh, 4 * std::sqrt(pHigh * (1 - pHigh) / all))
+            << g << " hits";
+    }
 }
 
 TEST(BackTestAgainstChance, FiguresOfTheRuns) {
