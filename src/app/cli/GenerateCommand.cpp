@@ -16,10 +16,52 @@ namespace quintaro::cli {
 
 namespace {
 
+void writeChange(JsonWriter& w, const ReplayChange& c) {
+    using K = DrawDifference::Kind;
+    w.beginObject().field("what", c.what);
+    // A locked row's numbers ("1.2.3.4.5.6" in the line), null when not locked.
+    const auto numbersOrNull = [&](const char* key, const std::string& v) {
+        w.key(key);
+        if (v.empty()) {
+            w.null();
+            return;
+        }
+        w.beginArray();
+        for (std::size_t from = 0, dot = 0; dot != std::string::npos; from = dot + 1) {
+            dot = v.find('.', from);
+            w.value(wholeNumber(v.substr(from, dot - from)).value_or(0));
+        }
+        w.endArray();
+    };
+    if (c.what == "setting") {
+        w.field("control", c.name).field("saved", c.saved).field("now", c.now);
+    } else if (c.what == "lockedRow") {
+        w.field("row", std::stoi(c.name));
+        numbersOrNull("saved", c.saved);
+        numbersOrNull("now", c.now);
+    } else if (c.draw && c.draw->kind == K::Period) {
+        w.field("kind", "period").field("from", formatIso(c.draw->from)).field("to", formatIso(c.draw->to));
+        w.field("savedDraws", c.draw->savedCount).field("nowDraws", c.draw->nowCount);
+    } else if (c.draw) {
+        const DrawDifference& d = *c.draw;
+        const bool hadIt = d.kind != K::Added, hasIt = d.kind != K::Deleted;
+        w.field("kind", d.kind == K::Changed ? "changed" : d.kind == K::Deleted ? "deleted" : "added");
+        w.field("date", formatIso(hadIt ? d.saved.Datum : d.now.Datum)).key("saved");
+        if (hadIt) writeDraw(w, d.saved);
+        else w.null();
+        w.key("now");
+        if (hasIt) writeDraw(w, d.now);
+        else w.null();
+    } else {
+        w.field("saved", c.saved).field("now", c.now);
+    }
+    w.endObject();
+}
+
 // Compares a replayed calculation with the saved rows and names what differs.
 int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& savedRows,
                  const std::optional<TipProvenance>& now) {
-    const ReplayResult r = compareReplay(saved, savedRows, sheetTexts(s.m), now);
+    const ReplayResult r = compareReplay(saved, savedRows, sheetTexts(s.m), now, s.m.readDraws());
     const TipSheetTexts& rows = r.rows;
     const std::vector<int>& differing = r.differingRows;
     const bool same = differing.empty();
@@ -29,9 +71,8 @@ int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& sa
         w.key("differingRows").beginArray();
         for (int row : differing) w.value(row);
         w.endArray().key("changed").beginArray();
-        for (const ReplayChange& c : r.changed)
-            w.beginObject().field("what", c.what).field("saved", c.saved).field("now", c.now).endObject();
-        w.endArray().endObject();
+        for (const ReplayChange& c : r.changed) writeChange(w, c);
+        w.endArray().field("olderLine", r.olderLine()).endObject();
         std::cout << w.str();
     } else {
         std::cout << (same ? "The same rows: computed again from seed " : "Different rows from seed ") << saved.seed
@@ -43,9 +84,10 @@ int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& sa
                       << "," << a[5] << "  now " << b[0] << "," << b[1] << "," << b[2] << "," << b[3] << "," << b[4]
                       << "," << b[5] << "\n";
         }
-        for (const ReplayChange& c : r.changed)
-            std::cout << "  " << c.what << " changed: saved " << c.saved << ", now " << c.now << "\n";
-        if (!same && r.changed.empty()) std::cout << "  the settings, the history and the version are the same\n";
+        for (const ReplayChange& c : r.changed) std::cout << "  " << describeChange(c, s.m.form1, ReplayWords{}) << "\n";
+        if (!same && r.changed.empty()) std::cout << "  the settings read, the draws read and the version are the same\n";
+        if (r.olderLine() && !r.changed.empty())
+            std::cout << "  (saved by an older version: it names no single setting and no single draw)\n";
     }
     return same ? 0 : 1;
 }
