@@ -16,42 +16,52 @@ namespace quintaro::cli {
 
 namespace {
 
-void writeChange(JsonWriter& w, const ReplayChange& c) {
+// A locked row's numbers ("1.2.3.4.5.6" in the line), null when not locked.
+void writeRowNumbers(JsonWriter& w, const char* key, const std::string& numbers) {
+    w.key(key);
+    if (numbers.empty()) {
+        w.null();
+        return;
+    }
+    w.beginArray();
+    for (std::size_t from = 0, dot = 0; dot != std::string::npos; from = dot + 1) {
+        dot = numbers.find('.', from);
+        w.value(wholeNumber(numbers.substr(from, dot - from)).value_or(0));
+    }
+    w.endArray();
+}
+
+void writeDrawOrNull(JsonWriter& w, const char* key, const TZiehung* z) {
+    w.key(key);
+    if (z) writeDraw(w, *z);
+    else w.null();
+}
+
+// The first draw read that differs: one draw, or a period with its counts.
+void writeDrawDifference(JsonWriter& w, const DrawDifference& d) {
     using K = DrawDifference::Kind;
+    if (d.kind == K::Period) {
+        w.field("kind", "period").field("from", formatIso(d.from)).field("to", formatIso(d.to));
+        w.field("savedDraws", d.savedCount).field("nowDraws", d.nowCount);
+        return;
+    }
+    const bool hadIt = d.kind != K::Added, hasIt = d.kind != K::Deleted;
+    w.field("kind", d.kind == K::Changed ? "changed" : hadIt ? "deleted" : "added");
+    w.field("date", formatIso(hadIt ? d.saved.Datum : d.now.Datum));
+    writeDrawOrNull(w, "saved", hadIt ? &d.saved : nullptr);
+    writeDrawOrNull(w, "now", hasIt ? &d.now : nullptr);
+}
+
+void writeChange(JsonWriter& w, const ReplayChange& c) {
     w.beginObject().field("what", c.what);
-    // A locked row's numbers ("1.2.3.4.5.6" in the line), null when not locked.
-    const auto numbersOrNull = [&](const char* key, const std::string& v) {
-        w.key(key);
-        if (v.empty()) {
-            w.null();
-            return;
-        }
-        w.beginArray();
-        for (std::size_t from = 0, dot = 0; dot != std::string::npos; from = dot + 1) {
-            dot = v.find('.', from);
-            w.value(wholeNumber(v.substr(from, dot - from)).value_or(0));
-        }
-        w.endArray();
-    };
     if (c.what == "setting") {
         w.field("control", c.name).field("saved", c.saved).field("now", c.now);
     } else if (c.what == "lockedRow") {
-        w.field("row", std::stoi(c.name));
-        numbersOrNull("saved", c.saved);
-        numbersOrNull("now", c.now);
-    } else if (c.draw && c.draw->kind == K::Period) {
-        w.field("kind", "period").field("from", formatIso(c.draw->from)).field("to", formatIso(c.draw->to));
-        w.field("savedDraws", c.draw->savedCount).field("nowDraws", c.draw->nowCount);
+        w.field("row", wholeNumber(c.name).value_or(0));
+        writeRowNumbers(w, "saved", c.saved);
+        writeRowNumbers(w, "now", c.now);
     } else if (c.draw) {
-        const DrawDifference& d = *c.draw;
-        const bool hadIt = d.kind != K::Added, hasIt = d.kind != K::Deleted;
-        w.field("kind", d.kind == K::Changed ? "changed" : d.kind == K::Deleted ? "deleted" : "added");
-        w.field("date", formatIso(hadIt ? d.saved.Datum : d.now.Datum)).key("saved");
-        if (hadIt) writeDraw(w, d.saved);
-        else w.null();
-        w.key("now");
-        if (hasIt) writeDraw(w, d.now);
-        else w.null();
+        writeDrawDifference(w, *c.draw);
     } else {
         w.field("saved", c.saved).field("now", c.now);
     }
