@@ -192,7 +192,7 @@ Przebiegi
 Zarodek
 w % średniej przypadku
 Pochodzenie
-Zapisane typy niosą swoje pochodzenie: zarodek, ustawienia, datę, najnowsze losowanie i wersję. „Przelicz ponownie” oblicza od nowa rzędy pliku typów z jego zarodka i daty przy obecnych ustawieniach i podaje, co się różni.
+Zapisane typy niosą swoje pochodzenie: zarodek, datę, ustawienia i losowania odczytane przez obliczenie oraz wersję. „Przelicz ponownie” oblicza od nowa rzędy pliku typów z jego zarodka i daty przy obecnych ustawieniach i podaje, co się różni: każde zmienione ustawienie i pierwsze zmienione losowanie.
 Przelicz ponownie …
 Rząd
 zapisane
@@ -207,3 +207,15 @@ Ten plik nie ma wiersza pochodzenia: nie został zapisany po obliczeniu.
 Nie można wybrać daty pliku %1.
 Typy na kuponie: %1
 nieznanego pochodzenia
+zaznaczone
+niezaznaczone
+niezablokowany
+zablokowany rząd %1
+początek okresu na karcie „Wykres”
+Losowanie z dnia %1: zapisane %2, teraz %3
+Losowanie z dnia %1 usunięte: %2
+Losowanie z dnia %1 dodane: %2
+Losowania od %1 do %2 różnią się: zapisanych %3, teraz %4.
+najnowsze losowanie
+Plik pochodzi ze starszej wersji: nie podaje pojedynczych ustawień ani pojedynczych losowań.
+zarodek %1, data %2, wersja %3, %4 odczytanych losowań od %5

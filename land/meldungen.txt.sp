@@ -192,7 +192,7 @@ Pasadas
 Semilla
 en % de la media del azar
 Origen
-Las apuestas guardadas llevan su origen: semilla, ajustes, fecha, sorteo más reciente y versión. «Recalcular» vuelve a calcular las filas de un archivo de apuestas con su semilla y su fecha y los ajustes actuales, e indica lo que difiere.
+Las apuestas guardadas llevan su origen: semilla, fecha, los ajustes y sorteos que leyó el cálculo, y versión. «Recalcular» vuelve a calcular las filas de un archivo de apuestas con su semilla y su fecha y los ajustes actuales, e indica lo que difiere: cada ajuste cambiado y el primer sorteo cambiado.
 Recalcular …
 Fila
 guardado
@@ -207,3 +207,15 @@ Este archivo no tiene línea de origen: no se guardó tras un cálculo.
 La fecha %1 del archivo no se puede elegir.
 Apuestas del boleto: %1
 de origen desconocido
+marcado
+desmarcado
+no bloqueada
+fila bloqueada %1
+inicio del periodo en «Gráfico»
+Sorteo del %1: guardado %2, ahora %3
+Sorteo del %1 borrado: %2
+Sorteo del %1 añadido: %2
+Los sorteos del %1 al %2 difieren: %3 guardados, %4 ahora.
+sorteo más reciente
+El archivo procede de una versión anterior: no nombra ajustes ni sorteos concretos.
+semilla %1, fecha %2, versión %3, %4 sorteos leídos desde el %5

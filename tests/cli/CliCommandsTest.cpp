@@ -648,6 +648,86 @@ TEST_F(CliCommands, SavedTipsCarryTheirProvenanceAndReplayToTheSameRows) {
     EXPECT_EQ(run({"generate", "--replay", file, "--seed", "1"}).rc, 2);
 }
 
+TEST_F(CliCommands, ReplayNamesEachSettingReadAndTheFirstDrawReadThatDiffers) {
+    const auto history = shippedHistory();
+    setHistory(history);
+    const std::string file = dir.file("saved.klt");
+    ASSERT_EQ(run({"generate", "--seed", "4711", "--save", file}).rc, 0);
+    const auto lines = readTextLines(file);
+    ASSERT_EQ(lines.size(), 13u);
+    // The shipped window starts with the first draw: all of them are read, in a line of a few hundred characters.
+    EXPECT_NE(lines[12].find(" read=C15:0,C20:0,U7:50,"), std::string::npos) << lines[12];
+    EXPECT_NE(lines[12].find(" draws=1997-12-03..2026-05-23/"), std::string::npos) << lines[12];
+    EXPECT_LT(lines[12].size(), 1000u);
+
+    // A draw of 2004 with one number changed, and one of 2015 deleted.
+    std::vector<TZiehung> changed = history;
+    TZiehung& z = changed[1000];
+    int other = 1;
+    while (std::find(z.Zahlen.begin(), z.Zahlen.end(), other) != z.Zahlen.end()) ++other;
+    const int was = z.Zahlen[0];
+    z.Zahlen[0] = static_cast<std::uint8_t>(other);
+    std::vector<TZiehung> deleted = history;
+    deleted.erase(deleted.begin() + 2500);
+    const std::string changedDay = formatIso(history[1000].Datum), deletedDay = formatIso(history[2500].Datum);
+
+    const struct {
+        const char* what;
+        std::vector<TZiehung> draws;
+        std::vector<std::string> set;
+        std::string json;    // the changes named
+        std::string text;    // a line of the text output
+    } cases[] = {
+        {"a changed past draw", changed, {},
+         "[[\"history\",\"changed\",\"" + changedDay + "\"," + std::to_string(was) + "," + std::to_string(other) + "]]",
+         "  draw of " + changedDay + ": saved " + std::to_string(was)},
+        {"a deleted draw", deleted, {},
+         "[[\"history\",\"deleted\",\"" + deletedDay + "\"," + std::to_string(history[2500].Zahlen[0]) + ",null]]",
+         "  draw of " + deletedDay + " deleted: "},
+        {"a setting read", history, {"UpDown1=60"}, "[[\"setting\",\"UpDown1\",\"50\",\"60\"]]",
+         "  Quersummen von … bis … im Tipp zulassen (UpDown1): saved 50, now 60\n"},
+        {"a check box read", history, {"CheckBox2=1"}, "[[\"setting\",\"CheckBox2\",\"0\",\"1\"]]",
+         "  Zahlen die besonders oft gezogen wurden bevorzugen (CheckBox2): saved off, now on\n"},
+        // The back-test's 3-hit switch, a hidden box, X % while its box is off, the slip print.
+        {"settings not read", history, {"CheckBox31=1", "CheckBox32=1", "UpDown12=55", "Form8.Edit1=20"}, "[]",
+         "The same rows: computed again from seed 4711"},
+    };
+    // A draw named by its day and first number then and now; a setting by its control and values.
+    const std::string expr =
+        "[[c['what'], c['kind'], c['date'], (c['saved'] or {'numbers': [None]})['numbers'][0],"
+        " (c['now'] or {'numbers': [None]})['numbers'][0]] if 'kind' in c else"
+        " [c['what'], c['control'], c['saved'], c['now']] for c in d['changed']]";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setHistory(c.draws);
+        std::vector<std::string> args{"generate", "--replay", file};
+        for (const auto& v : c.set) args.insert(args.end(), {"--set", v});
+        Result text = run(args);
+        args.push_back("--json");
+        Result json = run(args);
+        // Whether the rows differ is the calculation's business; what differs is named either way.
+        EXPECT_EQ(json.rc, py(json.out, "d['same']") == "true" ? 0 : 1) << json.err;
+        EXPECT_EQ(py(json.out, expr), c.json);
+        EXPECT_NE(text.out.find(c.text), std::string::npos) << text.out;
+    }
+
+    // A line of an older version (no settings, no draws listed) still replays
+    // and names what it can: the hash of every control, the newest draw.
+    std::string bytes = slurp(file);
+    bytes = bytes.substr(0, bytes.find(" read=")) + "\r\n";
+    spit(file, bytes);
+    setHistory(history);
+    Result old = run({"generate", "--replay", file, "--json"});
+    EXPECT_EQ(py(old.out, "[d['same'], d['changed'], d['olderLine']]"), "[true,[],true]");
+    setHistory({history.begin(), history.end() - 1});
+    old = run({"generate", "--replay", file, "--set", "CheckBox31=1", "--json"});
+    EXPECT_EQ(py(old.out, "[[c['what'], c['saved'] == c['now']] for c in d['changed']]"),
+              "[[\"settings\",false],[\"history\",false]]");
+    Result oldText = run({"generate", "--replay", file});
+    EXPECT_NE(oldText.out.find("  newest draw: saved 2026-05-23, now 2026-05-22\n"), std::string::npos) << oldText.out;
+    EXPECT_NE(oldText.out.find("older version"), std::string::npos) << oldText.out;
+}
+
 TEST_F(CliCommands, BackTestAgainstChanceGivesTheSameFiguresForTheSameSeed) {
     setHistory(weekHistory());
     ASSERT_EQ(run({"settings", "--set", "UpDown7=1"}).rc, 0);

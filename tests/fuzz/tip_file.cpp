@@ -7,12 +7,16 @@
 #include "draws/Dates.h"
 #include "output/TipFile.h"
 #include "output/TipOutput.h"
+#include "tips/Provenance.h"
 #include "tips/Sheet.h"
 
 using namespace quintaro;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TipSheetTexts sheet = parseTipLines(decodeTextLines(fuzz::bytesOf(data, size)));
+    const std::vector<std::string> lines = decodeTextLines(fuzz::bytesOf(data, size));
+    const TipSheetTexts sheet = parseTipLines(lines);
+    // The provenance line after the rows reads back as it is written.
+    if (const auto p = findProvenance(lines)) FUZZ_CHECK(findProvenance({provenanceLine(*p)}) == p);
     for (const TipRowTexts& row : sheet) {
         for (std::size_t k = 0; k < 5; ++k) FUZZ_CHECK(row[k].find(',') == std::string::npos);
         FUZZ_CHECK(row[5].find(':') == std::string::npos);
@@ -24,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // "Tipp.txt" refuses a filled row with a field that is no whole number.
     try {
-        const auto lines = tipTextLines(sheet, encodeDate(2026, 5, 23), "Tipp");
-        FUZZ_CHECK(lines.size() >= 3 && lines.size() <= 15);
+        const auto text = tipTextLines(sheet, encodeDate(2026, 5, 23), "Tipp");
+        FUZZ_CHECK(text.size() >= 3 && text.size() <= 15);
     } catch (const std::invalid_argument&) {
     }
 

@@ -12,7 +12,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/AtomicFile.h"
 #include "app/ui/MainWindow.h"
+#include "draws/Dates.h"
+#include "draws/DrawFile.h"
 #include "evaluate/Odds.h"
 #include "evaluate/ui/AnalysisWindow.h"
 #include "output/TipFile.h"
@@ -170,7 +173,8 @@ private slots:
             w.findChild<QTabWidget*>("AnalyseTabs")->setCurrentIndex(3);
             auto* state = w.findChild<QLabel*>("ReplayState");
             QVERIFY(state);
-            QVERIFY(w.findChild<QLabel*>("SheetProvenance")->text().contains("#quintaro seed="));
+            QVERIFY2(w.findChild<QLabel*>("SheetProvenance")->text().contains(german ? "Startwert " : "seed "),
+                     qPrintable(w.findChild<QLabel*>("SheetProvenance")->text()));
             const struct {
                 QString file;
                 QString de, en;
@@ -192,6 +196,46 @@ private slots:
             QVERIFY(cellText(t, 4, 2) != cellText(t, 4, 1));
             QCOMPARE(cellText(t, 0, 1), cellText(t, 0, 2));
             shoot(&w, QString("analyse-replay-") + (german ? "de" : "en"));
+        }
+    }
+
+    void replayTabNamesEachSettingAndTheFirstDraw() {
+        ctl().Label28Click();
+        QVERIFY(ctl().sheetProvenance.has_value());
+        TipSheetTexts rows{};
+        for (int r = 1; r <= 12; ++r) rows[static_cast<std::size_t>(r - 1)] = sheetRow(ctl().form1, r).texts();
+        const QString file = m_home.filePath("saved.klt");
+        writeTipFile(file.toStdString(), rows, &*ctl().sheetProvenance);
+        // A setting read, one not read, and a past draw changed since.
+        ctl().form1["UpDown1"].position = 60;
+        ctl().form1["CheckBox31"].checked = !ctl().form1["CheckBox31"].checked;
+        m_w->syncAll();
+        std::vector<TZiehung> draws = ctl().readDraws();
+        QVERIFY(draws.size() > 20);
+        TZiehung& z = draws[draws.size() - 20];
+        const int was = z.Zahlen[5];
+        z.Zahlen[5] = static_cast<std::uint8_t>(was == 90 ? 89 : 90);
+        writeFileAtomically(ctl().drawFilePath(), DrawFile::serialize(draws));
+        const QString day = QString::fromStdString(formatDdMmYyyy(z.Datum));
+
+        for (const char* language : {"Deutsch1", "Englisch1"}) {
+            m_w->findChild<QAction*>(language)->trigger();
+            const bool german = QString(language) == "Deutsch1";
+            AnalysisWindow w(ctl(), m_w.get());
+            w.show();
+            w.findChild<QTabWidget*>("AnalyseTabs")->setCurrentIndex(3);
+            w.replay(file);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.busy(), 60000);
+            const QString state = w.findChild<QLabel*>("ReplayState")->text();
+            const QStringList expected =
+                german ? QStringList{"Quersummen von … bis … im Tipp zulassen (UpDown1): gespeichert 50, jetzt 60",
+                                     "Ziehung vom " + day + ": gespeichert "}
+                       : QStringList{"Allow sums from … to … in each tip (UpDown1): saved 50, now 60",
+                                     "Draw of " + day + ": saved "};
+            for (const QString& e : expected) QVERIFY2(state.contains(e), qPrintable(state));
+            QVERIFY2(!state.contains("CheckBox31"), qPrintable(state));
+            QTest::qWait(50);
+            shoot(&w, QString("analyse-replay-changes-") + (german ? "de" : "en"));
         }
     }
 };

@@ -133,12 +133,23 @@ const std::vector<Command>& commands() {
          "with its reason (exit 1).\n"
          "  --rows N        rows to compute, 2..12 in steps of 2 (UpDown8)\n"
          "  --save FILE     write the twelve rows as a tip file (.klt) with the line\n"
-         "                  \"#quintaro seed=... settings=... date=... newest=... version=...\"\n"
+         "                  \"#quintaro seed=... date=... read=... draws=...\" (the\n"
+         "                  settings and the draws the calculation reads)\n"
          "  --replay FILE   compute the rows of a tip file saved that way again from its\n"
-         "                  seed and date; exit 0 when they are the same, else 1 naming\n"
-         "                  the rows and what changed (settings, history, version)\n"
+         "                  seed and date; exit 0 when they are the same, else 1. Either\n"
+         "                  way it names each setting read that changed (saved and now),\n"
+         "                  the first draw read that changed, was deleted or added, and\n"
+         "                  the version; settings the calculation does not read never\n"
+         "                  count. A line of an older version names the settings hash\n"
+         "                  and the newest draw\n"
          "JSON: {\"rows\":[[6 numbers] x 12],\"status\",\"seed\",\"draw\":draw}\n"
-         "      --replay: {\"same\",\"seed\",\"date\",\"differingRows\",\"changed\":[{\"what\",\"saved\",\"now\"}]}\n",
+         "      --replay: {\"same\",\"seed\",\"date\",\"differingRows\",\"olderLine\",\"changed\":[\n"
+         "        {\"what\":\"setting\",\"control\",\"saved\",\"now\"}\n"
+         "        {\"what\":\"lockedRow\",\"row\",\"saved\":[6]|null,\"now\":[6]|null}\n"
+         "        {\"what\":\"history\",\"kind\":\"changed\"|\"deleted\"|\"added\",\"date\",\n"
+         "         \"saved\":draw|null,\"now\":draw|null}\n"
+         "        {\"what\":\"history\",\"kind\":\"period\",\"from\",\"to\",\"savedDraws\",\"nowDraws\"}\n"
+         "        {\"what\":\"settings\"|\"history\"|\"version\",\"saved\",\"now\"}]}\n",
          {{"seed", true}, {"date", true}, {"rows", true}, {"set", true, true}, {"save", true}, {"replay", true}}, 0,
          runGenerateCommand},
         {"verify", "check the draw file for damage",

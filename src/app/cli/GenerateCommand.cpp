@@ -16,10 +16,62 @@ namespace quintaro::cli {
 
 namespace {
 
+// A locked row's numbers ("1.2.3.4.5.6" in the line), null when not locked.
+void writeRowNumbers(JsonWriter& w, const char* key, const std::string& numbers) {
+    w.key(key);
+    if (numbers.empty()) {
+        w.null();
+        return;
+    }
+    w.beginArray();
+    for (std::size_t from = 0, dot = 0; dot != std::string::npos; from = dot + 1) {
+        dot = numbers.find('.', from);
+        w.value(wholeNumber(numbers.substr(from, dot - from)).value_or(0));
+    }
+    w.endArray();
+}
+
+void writeDrawOrNull(JsonWriter& w, const char* key, const TZiehung* z) {
+    w.key(key);
+    if (z) writeDraw(w, *z);
+    else w.null();
+}
+
+// The first draw read that differs: one draw, or a period with its counts.
+void writeDrawDifference(JsonWriter& w, const DrawDifference& d) {
+    using K = DrawDifference::Kind;
+    if (d.kind == K::Period) {
+        w.field("kind", "period").field("from", formatIso(d.from)).field("to", formatIso(d.to));
+        w.field("savedDraws", d.savedCount).field("nowDraws", d.nowCount);
+        return;
+    }
+    const bool hadIt = d.kind != K::Added, hasIt = d.kind != K::Deleted;
+    w.field("kind", d.kind == K::Changed ? "changed" : hadIt ? "deleted" : "added");
+    w.field("date", formatIso(hadIt ? d.saved.Datum : d.now.Datum));
+    writeDrawOrNull(w, "saved", hadIt ? &d.saved : nullptr);
+    writeDrawOrNull(w, "now", hasIt ? &d.now : nullptr);
+}
+
+void writeChange(JsonWriter& w, const ReplayChange& c) {
+    w.beginObject().field("what", c.what);
+    if (c.what == "setting") {
+        w.field("control", c.name).field("saved", c.saved).field("now", c.now);
+    } else if (c.what == "lockedRow") {
+        w.field("row", wholeNumber(c.name).value_or(0));
+        writeRowNumbers(w, "saved", c.saved);
+        writeRowNumbers(w, "now", c.now);
+    } else if (c.draw) {
+        writeDrawDifference(w, *c.draw);
+    } else {
+        w.field("saved", c.saved).field("now", c.now);
+    }
+    w.endObject();
+}
+
 // Compares a replayed calculation with the saved rows and names what differs.
 int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& savedRows,
                  const std::optional<TipProvenance>& now) {
-    const ReplayResult r = compareReplay(saved, savedRows, sheetTexts(s.m), now);
+    const ReplayResult r = compareReplay(saved, savedRows, sheetTexts(s.m), now, s.m.readDraws());
     const TipSheetTexts& rows = r.rows;
     const std::vector<int>& differing = r.differingRows;
     const bool same = differing.empty();
@@ -29,9 +81,8 @@ int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& sa
         w.key("differingRows").beginArray();
         for (int row : differing) w.value(row);
         w.endArray().key("changed").beginArray();
-        for (const ReplayChange& c : r.changed)
-            w.beginObject().field("what", c.what).field("saved", c.saved).field("now", c.now).endObject();
-        w.endArray().endObject();
+        for (const ReplayChange& c : r.changed) writeChange(w, c);
+        w.endArray().field("olderLine", r.olderLine()).endObject();
         std::cout << w.str();
     } else {
         std::cout << (same ? "The same rows: computed again from seed " : "Different rows from seed ") << saved.seed
@@ -43,9 +94,10 @@ int replayReport(Session& s, const TipProvenance& saved, const TipSheetTexts& sa
                       << "," << a[5] << "  now " << b[0] << "," << b[1] << "," << b[2] << "," << b[3] << "," << b[4]
                       << "," << b[5] << "\n";
         }
-        for (const ReplayChange& c : r.changed)
-            std::cout << "  " << c.what << " changed: saved " << c.saved << ", now " << c.now << "\n";
-        if (!same && r.changed.empty()) std::cout << "  the settings, the history and the version are the same\n";
+        for (const ReplayChange& c : r.changed) std::cout << "  " << describeChange(c, s.m.form1, ReplayWords{}) << "\n";
+        if (!same && r.changed.empty()) std::cout << "  the settings read, the draws read and the version are the same\n";
+        if (r.olderLine() && !r.changed.empty())
+            std::cout << "  (saved by an older version: it names no single setting and no single draw)\n";
     }
     return same ? 0 : 1;
 }

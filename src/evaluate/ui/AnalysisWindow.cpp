@@ -535,7 +535,7 @@ void AnalysisWindow::showChance() {
 void AnalysisWindow::showSheetProvenance() {
     const auto& p = m.sheetProvenance;
     m_sheetProvenance->setText(text(207, "Tipps auf dem Schein: %1")
-                                   .replace(QStringLiteral("%1"), p ? QString::fromStdString(provenanceLine(*p))
+                                   .replace(QStringLiteral("%1"), p ? QString::fromStdString(provenanceSummary(*p, replayWords(m.Memo2)))
                                                                     : text(208, "ohne bekannte Herkunft")));
 }
 
@@ -617,17 +617,13 @@ void AnalysisWindow::showReplay() {
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     fitTable(t);
     QStringList lines{r.same() ? text(199, "Dieselben Reihen.") : text(200, "Andere Reihen.")};
-    for (const ReplayChange& c : r.changed) {
-        const QString what = c.what == "settings" ? text(185, "Einstellungen")
-                             : c.what == "history" ? text(202, "Ziehungen")
-                                                   : text(203, "Version");
-        lines << text(201, "%1: gespeichert %2, jetzt %3")
-                     .replace(QStringLiteral("%1"), what)
-                     .replace(QStringLiteral("%2"), QString::fromStdString(c.saved))
-                     .replace(QStringLiteral("%3"), QString::fromStdString(c.now));
-    }
+    const ReplayWords words = replayWords(m.Memo2);
+    for (const ReplayChange& c : r.changed) lines << QString::fromStdString(describeChange(c, m.form1, words));
     if (r.changed.empty()) lines << text(204, "Einstellungen, Ziehungen und Version sind dieselben.");
-    m_replay.state->setText(lines.join(QStringLiteral(" ")));
+    if (r.olderLine() && !r.changed.empty())
+        lines << text(219, "Die Datei stammt von einer älteren Version: Sie nennt keine einzelne Einstellung und keine "
+                           "einzelne Ziehung.");
+    m_replay.state->setText(lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace quintaro
