@@ -1,26 +1,37 @@
-// The back-test of the tip settings over the end of the shipped history.
+// The analyses of the history, measured as a user runs them: the shipped
+// history and the shipped settings (Release build). Times are wall times.
 //
-// BM_BackTestStep: one whole "Historische Analyse der Parameter" from the
-// eleventh-last draw on, reported per step (items = steps; a step moves at
-// least three days on, so some draws are skipped, and the last draw is scored
-// twice). Argument 0: `CheckBox31` off, every step runs a
-// full tip calculation with the shipped settings and then the seek and the
-// evaluation. Argument 1: `CheckBox31` on with a locked sheet that never
-// reaches three hits, so after the first step only the seek to the next draw
-// (the draw file read once) and the evaluation of the twelve rows remain.
+// BM_BackTestFullHistory/control:K/cb31:B: the whole "Historische Analyse der
+// Parameter" from the first draw of the history (1997-12-03) on, seed 4711.
+// cb31:0 is the headline (`CheckBox31` off, as the window starts: every step
+// computes tips); cb31:1 computes tips again only after a step with three or
+// more hits. control:200 adds 200 runs of as many random rows at each step.
+// Goals: < 1 s (control:0, cb31:0) and < 2 s (control:200, cb31:0).
 //
-// BM_BackTestFullHistory: the whole back-test from the first draw of the
-// history (1997-12-03) on, shipped settings, one seed, `CheckBox31` on (a
-// step computes tips again only after a step with three or more hits).
-// Argument: the control runs of random rows beside it (0: none).
+// BM_BackTestStep: one back-test from the eleventh-last draw on, reported per
+// step (items = steps). Argument 0: `CheckBox31` off, a full calculation per
+// step; argument 1: `CheckBox31` on with a locked sheet that never reaches
+// three hits, so only the seek and the evaluation remain.
 //
-// BM_DrawRepetition: the draw-repetition count from the draw a year before
-// the last one, with the chart window from the first draw: every draw of the
-// year is compared with all draws before it (one pass over the draw file per
-// draw). Items = comparisons.
+// BM_DrawRepetition: the draw-repetition count over the whole history (from
+// the first draw, chart window from the first draw: every draw compared with
+// all draws before it and with the three after it). Goal: < 0.5 s.
+//
+// BM_AnalyseTab/tab:T: each tab of the "Analyse" window over the whole history,
+// as the window computes it (analysis window from the first draw, the newest
+// draw chosen, a sheet of twelve computed rows): 0 the odds of the sheet and
+// of as many random rows, 1 the constraint counts with the past draws of the
+// whole history, 2 the back-test beside chance (200 runs) from the first draw
+// on, run apart from the window, 3 a saved tip file computed again. Goal: each
+// < 1 s.
 
 #include <benchmark/benchmark.h>
 
+#include "evaluate/ChanceBackTest.h"
+#include "evaluate/Odds.h"
+#include "output/Replay.h"
+#include "output/TipFile.h"
+#include "tips/ConstraintCount.h"
 #include "tips/TipFixtures.h"
 
 using namespace quintaro;
@@ -71,8 +82,8 @@ void BM_BackTestStep(benchmark::State& state) {
 void BM_BackTestFullHistory(benchmark::State& state) {
     const auto& h = realHistory();
     TipWindow w(h);
-    w.check("CheckBox31", true);
     w.m.backTestControlRuns = static_cast<int>(state.range(0));
+    w.check("CheckBox31", state.range(1) == 1);
     for (auto _ : state) {
         state.PauseTiming();
         w.m.DateTimePicker1.date = h.front().Datum;
@@ -91,10 +102,10 @@ void BM_BackTestFullHistory(benchmark::State& state) {
 void BM_DrawRepetition(benchmark::State& state) {
     const auto& h = realHistory();
     TipWindow w(h);
-    const double start = h.back().Datum - 365;
     for (auto _ : state) {
         state.PauseTiming();
-        w.m.DateTimePicker1.date = start;
+        w.m.DateTimePicker1.date = h.front().Datum;
+        w.m.DateTimePicker2.date = h.front().Datum;
         w.host.inputAnswers = {std::string("7")};
         state.ResumeTiming();
         w.m.dispatch("Form1", "BitBtn19", Event::Click);
@@ -107,8 +118,91 @@ void BM_DrawRepetition(benchmark::State& state) {
     state.counters["comparisons"] = static_cast<double>(comparisons);
 }
 
+// The window as the "Analyse" window finds it: the whole history in the
+// analysis window, the newest draw chosen, twelve rows computed.
+struct AnalyseWindow : TipWindow {
+    AnalyseWindow() : TipWindow(realHistory()) {
+        m.random.setSeed(4711);
+        press();
+    }
+    std::vector<TipRow> rows() {
+        std::vector<TipRow> out;
+        for (int r = 1; r <= 12; ++r) out.push_back(numbers(r));
+        return out;
+    }
+};
+
+void BM_AnalyseTab(benchmark::State& state) {
+    AnalyseWindow w;
+    const auto& h = realHistory();
+    const std::vector<TipRow> rows = w.rows();
+    const TipSheetTexts sheet = [&] {
+        TipSheetTexts s;
+        for (int r = 1; r <= 12; ++r) s[static_cast<std::size_t>(r - 1)] = w.texts(r);
+        return s;
+    }();
+    std::vector<std::string> saved;
+    if (w.m.sheetProvenance) {
+        const std::string file = formatTipFile(sheet, &*w.m.sheetProvenance);
+        for (std::size_t at = 0; at < file.size();) {
+            const std::size_t end = file.find("\r\n", at);
+            saved.push_back(file.substr(at, end - at));
+            at = end + 2;
+        }
+    }
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: {
+            const OddsResult odds = sheetOdds(rows);
+            benchmark::DoNotOptimize(randomSheetOdds(odds.rows));
+            break;
+        }
+        case 1: {
+            const ConstraintSettings s = constraintSettingsOf(w.m);
+            benchmark::DoNotOptimize(countPassingRows(s));
+            benchmark::DoNotOptimize(pastDrawShares(s, *w.m.drawsNow(), w.m.DateTimePicker2.date,
+                                                    w.m.DateTimePicker1.date, w.m.form1["CheckBox17"].checked));
+            break;
+        }
+        case 2: {
+            state.PauseTiming();
+            const double date = w.m.DateTimePicker1.date;
+            w.m.DateTimePicker1.date = h.front().Datum;
+            ChanceBackTestRequest request = chanceBackTestRequest(w.m, 4711, 200);
+            w.m.DateTimePicker1.date = date;
+            state.ResumeTiming();
+            const ChanceBackTest c = backTestAgainstChance(request);
+            state.counters["steps"] = static_cast<double>(c.result.steps);
+            break;
+        }
+        case 3: {
+            const ReplayResult r = replayTipFile(snapshotOf(w.m), saved);
+            if (!r.same()) state.SkipWithError("the saved rows came out otherwise");
+            break;
+        }
+        }
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_DrawRepetition)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackTestStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackTestFullHistory)->Arg(0)->Arg(200)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackTestFullHistory)
+    ->ArgNames({"control", "cb31"})
+    ->Args({0, 0})
+    ->Args({200, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackTestStep)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRepetition)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseTab)
+    ->ArgName("tab")
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -24,6 +24,7 @@
 #include "tips/Provenance.h"
 #include "tips/RandomSource.h"
 #include "tips/Picker.h"
+#include "tips/Sheet.h"
 #include "app/Registry.h"
 #include "output/ClickScript.h"
 #include "output/PrinterChoice.h"
@@ -154,6 +155,8 @@ public:
     // tips: the row count of the sheet and the number picker Form6 (its fields
     // and handlers; built after the control tables it refers to)
     Control& Edit80 = form1["Edit80"];
+    // Row r (1..12) of the tip sheet: its fields and labels, looked up once.
+    const SheetRow& sheetRow(int r) const { return m_sheet.at(static_cast<std::size_t>(r - 1)); }
     TForm6 picker{*this};
 
     // Menu items of the languages, in language order (0 = Deutsch).
@@ -277,7 +280,9 @@ public:
 
     // tips: the tip calculation (src/tips/Generator.cpp, NumberList.cpp,
     // RowTests.cpp, LuckyNumber.cpp)
-    void Label28Click();          // "Tipps &berechnen"; pressed during a run: the stop request
+    // "Tipps &berechnen"; pressed during a run: the stop request. A caller that
+    // throws the rows' provenance away (the back-test) skips noting it.
+    void Label28Click(bool noteProvenance = true);
     void UpDown7Changing();       // LaufMax follows the budget spinner
     void SpeedButton13Click();    // lucky number: the seed of the random source
     void UpDown3MouseDown();      // spinner couplings of the row tests
@@ -375,6 +380,11 @@ private:
     void registerHandlers();
     Host* m_host;
     std::map<std::tuple<std::string, std::string, Event>, Handler> m_handlers;
+    std::array<SheetRow, kSheetRowCount> m_sheet = [this] {
+        std::array<SheetRow, kSheetRowCount> rows;
+        for (int r = 1; r <= kSheetRowCount; ++r) rows[static_cast<std::size_t>(r - 1)] = quintaro::sheetRow(form1, r);
+        return rows;
+    }();
     std::size_t m_reportedDamage = 0;   // signature of the damage last told
     int m_running = 0;                   // commands running (nested through pumped events)
     // The draw file as last read, with the history built from it on demand.

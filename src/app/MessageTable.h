@@ -9,9 +9,11 @@ namespace quintaro {
 
 class MessageTable {
 public:
-    // Line n, or an empty text when there is no such line.
-    std::string operator[](int n) const {
-        return n >= 0 && static_cast<std::size_t>(n) < m_lines.size() ? m_lines[n] : std::string();
+    // Line n, or an empty text when there is no such line. Valid until the
+    // table is replaced (a change of language): keep a copy across that.
+    const std::string& operator[](int n) const {
+        static const std::string none;
+        return n >= 0 && static_cast<std::size_t>(n) < m_lines.size() ? m_lines[static_cast<std::size_t>(n)] : none;
     }
     void replace(std::vector<std::string> lines) { m_lines = std::move(lines); }
     const std::vector<std::string>& lines() const { return m_lines; }
@@ -23,7 +25,7 @@ private:
 // Line n of the table, or `fallback` when the table has no text there (no
 // message file loaded yet, or an older file without that line).
 inline std::string messageOr(const MessageTable& t, int n, const std::string& fallback) {
-    std::string s = t[n];
+    const std::string& s = t[n];
     return s.empty() ? fallback : s;
 }
 

@@ -62,14 +62,25 @@ std::size_t periodOf(const DrawFingerprint& f, double date) {
     return static_cast<std::size_t>((monthIndex(date) - monthIndex(f.span.first)) / f.months);
 }
 
-// The sketches of the draws in the span, at least `periods` of them.
+// The sketches of the draws in the span, at least `periods` of them. The days
+// of the period found last are kept: draws in date order seldom leave it, so
+// the calendar is consulted once a period rather than once a draw.
 DrawFingerprint sketch(const std::vector<TZiehung>& draws, const DrawSpan& span, int months, std::size_t periods) {
     DrawFingerprint f{span, months, std::vector<PeriodSketch>(periods)};
+    const int firstMonth = monthIndex(span.first);
+    double from = 1, to = 0;   // the days of `period`: from <= day < to
+    std::size_t period = 0;
     for (const TZiehung& z : draws) {
         if (!span.contains(z.Datum)) continue;
-        const std::size_t p = periodOf(f, z.Datum);
-        if (p >= f.periods.size()) f.periods.resize(p + 1);
-        add(f.periods[p], pack(span, z));
+        const double day = wholeDay(z.Datum);
+        if (!(day >= from && day < to)) {
+            const int index = (monthIndex(day) - firstMonth) / months;
+            period = static_cast<std::size_t>(index);
+            from = monthStart(firstMonth + index * months);
+            to = monthStart(firstMonth + (index + 1) * months);
+        }
+        if (period >= f.periods.size()) f.periods.resize(period + 1);
+        add(f.periods[period], pack(span, z));
     }
     return f;
 }

@@ -51,7 +51,7 @@ namespace {
 
 // One row of the sheet; returns false when a field holds no number 1..90,
 // leaving the row to the caller's guard.
-bool evaluateRow(MainForm& m, SheetRow& row) {
+bool evaluateRow(MainForm& m, const SheetRow& row) {
     // 1: the result labels move to the top of the row's first field.
     row.hit->geom.y = row.fields[0]->geom.y;
     row.qs->geom.y = row.fields[0]->geom.y;
@@ -94,7 +94,7 @@ void MainForm::Komplettcheck() {
     for (auto& s : Statistik) s = {0, 0};
     if (!sortieren) return;
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        SheetRow row = sheetRow(form1, r);
+        const SheetRow& row = sheetRow(r);
         if (evaluateRow(*this, row)) continue;
         // A row that is not six numbers is shown neutral and not counted. The
         // last two rows also reset the hit result, so that after the sheet

@@ -191,7 +191,7 @@ void MainForm::BitBtn9Click() {
             previous = current;
             random.setSeed(seed);
             if (!CheckBox31.checked || threeHits != 0) {
-                Label28Click();
+                Label28Click(false);   // the run keeps no provenance
                 if (!tipRefusal.empty()) throw std::runtime_error(tipRefusal);
             }
             host().setBusyCursor(true);   // the calculation puts the normal one back
@@ -249,7 +249,7 @@ void MainForm::BitBtn19Click() {
     NormalCursorGuard cursor{host()};
     RepetitionCounts& H = lastRepetition.H;
     dfb = DateTimePicker1.date;
-    const SheetRow row1 = sheetRow(form1, 1);
+    const SheetRow& row1 = sheetRow(1);
     auto rowHits = [&] {
         Zettelcheck(row1.texts());
         return Gewinn;

@@ -69,7 +69,7 @@ void MainForm::SpeedButton4Click() {
         Label35.caption = Label29.caption;
         Label13.caption = "QS: " + std::to_string(z.crossSum());
         for (int r = 1; r <= kSheetRowCount; ++r) {
-            SheetRow row = sheetRow(form1, r);
+            const SheetRow& row = sheetRow(r);
             Zettelcheck(row.texts());
             row.hit->caption = std::to_string(Gewinn);
             if (Zusatz) row.hit->caption += " + J";

@@ -397,7 +397,7 @@ void MainForm::AutoWebScript() {
     TipSheetTexts tips{};
     std::size_t tipCount = 0;
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        const TipRowTexts row = sheetRow(form1, r).texts();
+        const TipRowTexts row = sheetRow(r).texts();
         if (isTipRow(row)) tips[tipCount++] = row;
     }
     if (tipCount == 0) {

@@ -93,7 +93,7 @@ void MainForm::Textladen(const std::string& Dateiname) {
     // leaves the cleared sheet as it is.
     const TipSheetTexts t = readTipFile(Dateiname);
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        SheetRow row = sheetRow(form1, r);
+        const SheetRow& row = sheetRow(r);
         for (int k = 0; k < kRowFields; ++k) writeSheetField(*this, *row.fields[k], t[r - 1][k]);
     }
 }

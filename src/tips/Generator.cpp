@@ -105,20 +105,28 @@ private:
         followDrawFile();
     }
     void loadHistory() {
-        const DrawFile::Stamp stamp = DrawFile::stamp(m.drawFilePath());
+        m_seenWrites = fileWriteGeneration();
         m.tipHistory = m.drawHistory();
-        m_historyStamp = stamp;
     }
+    // A change this program made is seen at once; the file itself is looked
+    // at every few milliseconds, for the changes of other programs.
     void followDrawFile() {
-        if (!m_tester || DrawFile::stamp(m.drawFilePath()) == m_historyStamp) return;
+        if (!m_tester) return;
+        if (fileWriteGeneration() == m_seenWrites && !m_fileCheck.due()) return;
+        m_fileCheck.pump([] {});
+        const std::uint64_t writes = fileWriteGeneration();
+        std::shared_ptr<DrawHistory> now;
         try {
-            loadHistory();
+            now = m.drawHistory();
         } catch (const FileError&) {
             // Not readable just now (gone or locked): the scans keep the draws
-            // they have, and the next turn of the window tries again.
+            // they have, and a later turn of the window tries again.
             return;
         }
-        m_tester->setHistory(m.tipHistory);
+        m_seenWrites = writes;
+        if (now == m.tipHistory) return;
+        m.tipHistory = now;
+        m_tester->setHistory(now);
     }
 
     MainForm& m;
@@ -131,7 +139,8 @@ private:
     RecentDraws m_recent;
     Zahlenliste m_list;
     std::unique_ptr<RowTester> m_tester;
-    DrawFile::Stamp m_historyStamp;
+    std::uint64_t m_seenWrites = 0;
+    Pacer m_fileCheck;
     std::array<Reihe, 12> m_done{};
     int m_R = 0;
     Reihe m_cand{};
@@ -185,7 +194,7 @@ void TipCalculation::attempt(int k) {
 }
 
 bool TipCalculation::row(int k) {
-    SheetRow r = sheetRow(m.form1, k);
+    const SheetRow& r = m.sheetRow(k);
     if (r.locked()) {
         for (int i = 0; i < 6; ++i) {
             const auto n = wholeNumber(r.fields[static_cast<std::size_t>(i)]->text);
@@ -250,7 +259,7 @@ void TipCalculation::run() {
     if (distinct < 6) {
         bool rowToCompute = false;
         for (int k = 1; k <= std::min(12, m.UpDown8.position); ++k)
-            rowToCompute = rowToCompute || !sheetRow(m.form1, k).locked();
+            rowToCompute = rowToCompute || !m.sheetRow(k).locked();
         if (rowToCompute) {
             const std::string text =
                 "Es wurden keine Tipps berechnet: die Liste der Zahlen enthält nur " + std::to_string(distinct) +
@@ -288,7 +297,7 @@ void TipCalculation::run() {
 
 }  // namespace
 
-void MainForm::Label28Click() {
+void MainForm::Label28Click(bool noteProvenance) {
     // 1: pressed while a run is under way: the stop request.
     if (BitBtn4.caption == Memo2[16] || tipRunning) {
         BitBtn4.caption.clear();
@@ -296,10 +305,11 @@ void MainForm::Label28Click() {
         return;
     }
     SheetUndoScope keep(*this, true);
-    const TipProvenance from = provenanceOf(*this, random.seed());
+    std::optional<TipProvenance> from;
+    if (noteProvenance) from = provenanceOf(*this, random.seed());
     TipCalculation(*this).run();
     // Only rows of a calculation that ran to its end can be computed again.
-    if (tipRefusal.empty() && !tipStopRequested) sheetProvenance = from;
+    if (from && tipRefusal.empty() && !tipStopRequested) sheetProvenance = std::move(from);
     else sheetProvenance.reset();
 }
 

@@ -313,7 +313,7 @@ TipProvenance provenanceOf(MainForm& m, std::uint32_t seed) {
     p.newest = newest > 0 ? formatIso(newest) : "none";
     p.version = programVersion();
     p.read = calculationReadSettings(m);
-    p.draws = fingerprintDraws(draws, readSpan(draws, drawReadsOf(m)));
+    p.draws = fingerprintDraws(*draws, readSpan(*draws, drawReadsOf(m)));
     return p;
 }
 

@@ -114,7 +114,7 @@ void MainForm::Loeschendertipp() {
 void MainForm::SpeedButton11Click() {
     sheetProvenance.reset();
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        SheetRow row = sheetRow(form1, r);
+        const SheetRow& row = sheetRow(r);
         if (row.locked()) continue;
         for (Control* f : row.fields) {
             writeSheetField(*this, *f, "");
@@ -201,7 +201,7 @@ void MainForm::UpDown8Click() { Edit80Exit(); }
 MainForm::SheetState MainForm::sheetState() {
     SheetState s;
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        const SheetRow row = sheetRow(form1, r);
+        const SheetRow& row = sheetRow(r);
         for (int k = 0; k < kRowFields; ++k) s.fields[(r - 1) * kRowFields + k] = row.fields[k]->text;
         s.locked[r - 1] = row.locked();
     }
@@ -210,7 +210,7 @@ MainForm::SheetState MainForm::sheetState() {
 
 void MainForm::restoreSheetState(const SheetState& s) {
     for (int r = 1; r <= kSheetRowCount; ++r) {
-        SheetRow row = sheetRow(form1, r);
+        const SheetRow& row = sheetRow(r);
         for (int k = 0; k < kRowFields; ++k) {
             row.fields[k]->text = s.fields[(r - 1) * kRowFields + k];
             row.fields[k]->colour = Colour::Window;

@@ -20,6 +20,9 @@ struct ReportCase {
     std::vector<std::string> args;
 };
 
+// The case's name in the test's output, not its bytes.
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<ReportCase> reportCases() {
     std::vector<ReportCase> cases;
     std::istringstream in(slurp(kFixtures + "cases.txt"));
