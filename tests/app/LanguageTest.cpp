@@ -6,7 +6,10 @@
 #include "app/AtomicFile.h"
 #include "app/LanguageLoader.h"
 #include "app/MainForm.h"
+#include "app/Registry.h"
+#include "app/Settings.h"
 #include "app/TextCodec.h"
+#include "stats/Statistics.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -106,7 +109,8 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
     EXPECT_EQ(base, baseFileLines(m.languageWindows()));
     const std::set<int> used{0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 24, 25, 26,
                              28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59,
-                             110, 111, 112, 113, 114, 115, 116, 117, 118};
+                             110, 111, 112, 113, 114, 115, 116, 117, 118, 209, 210, 211, 212, 213, 214,
+                             215, 216, 217, 218, 219, 220};
     for (const auto& lang : kLanguages) {
         SCOPED_TRACE(lang.code);
         const std::string tr = land + "bezeich.txt." + lang.code;
@@ -204,3 +208,75 @@ TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {
     EXPECT_EQ(m.Memo2[0], "Memo2");   // no message file loaded
     EXPECT_EQ(m.Memo2[1], "");
 }
+
+namespace quintaro {
+namespace {
+
+TEST(FirstStartLanguage, FromTheLocaleOfTheEnvironment) {
+    const struct {
+        const char *all, *messages, *lang;
+        const char* code;
+    } cases[] = {
+        {nullptr, nullptr, "es_ES.UTF-8", "sp"},
+        {nullptr, nullptr, "cs_CZ.UTF-8", "cz"},
+        {nullptr, "ru_RU.UTF-8", "en_US.UTF-8", "ru"},     // LC_MESSAGES before LANG
+        {"pl_PL", "ru_RU.UTF-8", "en_US.UTF-8", "pl"},     // LC_ALL before both
+        {"", "", "nl_BE@euro", "nl"},                      // empty counts as unset
+        {nullptr, nullptr, "tr", "tr"},
+        {nullptr, nullptr, "pt_BR.UTF-8", "de"},           // no files for it: German
+        {nullptr, nullptr, "C.UTF-8", "de"},
+        {nullptr, nullptr, "POSIX", "de"},
+        {nullptr, nullptr, "sp_XX", "de"},                 // the file code is no locale
+        {nullptr, nullptr, nullptr, "de"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(kLanguages[languageOfLocale(c.all, c.messages, c.lang)].code, c.code)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+TEST(FirstStartLanguage, AppliesOnlyWhileNoLanguageIsStored) {
+    test::ScriptedHost host;
+    for (bool stored : {false, true}) {
+        Registry reg;
+        RegKey& k = reg.key(kQuintaroKey);
+        k.writeInt("height", 454);
+        if (stored) k.writeInt("Sprache", 0);   // German chosen once: it stays
+        MainForm m(host);
+        m.Home = QUINTARO_BUILD_DIR "/";
+        m.firstStartLanguage = 3;
+        readSettings(m, reg);
+        EXPECT_EQ(m.Sprache, stored ? 0 : 3);
+        EXPECT_EQ(m.languageItems()[3]->checked, !stored);
+        EXPECT_EQ(m.Memo2[24], stored ? "Tipp" : "Apuesta");
+    }
+}
+
+// The chart keeps how its caption is made, so a language switch says it anew
+// (and its legend), without running the statistic again.
+TEST(MainFormLanguages, ChartCaptionAndLegendFollowTheLanguage) {
+    test::ScriptedHost host;
+    MainForm m(host);
+    m.Home = QUINTARO_BUILD_DIR "/";
+    m.selectLanguage(0);
+    const std::vector<TZiehung> draws{{46025, {1, 2, 3, 4, 5, 6, 7, 8}, {}}};
+    frequencyStatistic(m.Chart1, draws, 46000, 46100, m.Memo2, false);
+    EXPECT_EQ(m.Chart1.bottomAxis.title, "Häufigkeit der gezogenen Zahlen     Ziehungen: 1    " + m.Memo2[2] + ": 21");
+    EXPECT_EQ(m.Chart1.primesLegend, "Primzahlen");
+    const auto bars = m.Chart1.Series2.bars;
+    m.selectLanguage(1);
+    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind("Frequency of drawn numbers     Draws: 1    ", 0), 0u)
+        << m.Chart1.bottomAxis.title;
+    EXPECT_EQ(m.Chart1.primesLegend, "primes");
+    EXPECT_EQ(m.Chart1.othersLegend, "other numbers");
+    EXPECT_EQ(m.Chart1.Series2.bars, bars);
+    m.selectLanguage(5);
+    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind(m.Memo2[0], 0), 0u);
+    // A chart without numbered bars has no legend.
+    crossSumStatistic(m.Chart1, draws, 46000, 46100, m.Memo2);
+    EXPECT_TRUE(m.Chart1.primesLegend.empty());
+    m.selectLanguage(4);
+    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind(m.Memo2[13], 0), 0u);
+}
+
+}  // namespace
+}  // namespace quintaro

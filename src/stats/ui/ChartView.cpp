@@ -3,6 +3,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
@@ -34,7 +36,8 @@ bool sameContent(const ChartModel& a, const ChartModel& b) {
     return a.revision == b.revision && a.Series2.active == b.Series2.active &&
            a.Series2.bars == b.Series2.bars && sameAxis(a.leftAxis, b.leftAxis) &&
            sameAxis(a.bottomAxis, b.bottomAxis) && a.expectedLine == b.expectedLine &&
-           a.extraCaption == b.extraCaption;
+           a.extraCaption == b.extraCaption && a.primesLegend == b.primesLegend &&
+           a.othersLegend == b.othersLegend;
 }
 
 // A label every `step` X values, so that up to about twenty labels show.
@@ -63,7 +66,14 @@ constexpr int kMaxPositions = 4000;
 ChartView::ChartView(const ChartModel& model, QWidget* parent)
     : QChartView(new QChart, parent), m_model(model) {
     setRenderHint(QPainter::Antialiasing, false);
-    chart()->legend()->hide();
+    // The legend (shown for the number charts) sits above the bars in a small
+    // font, so the plot keeps most of its height.
+    QLegend* legend = chart()->legend();
+    legend->hide();
+    legend->setAlignment(Qt::AlignTop);
+    QFont legendFont = legend->font();
+    legendFont.setPointSizeF(std::max(6.0, legendFont.pointSizeF() - 1));
+    legend->setFont(legendFont);
     chart()->setTitle(QString());
     chart()->setMargins(QMargins(2, 4, 10, 2));
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +86,19 @@ void ChartView::refresh() {
     rebuild();
     m_shown = m_model;
     m_built = true;
+}
+
+void ChartView::nameBarColours(const std::map<QRgb, QBarSet*>& sets) {
+    // Only the sets of the primes' red and the others' green enter the legend.
+    const QRgb red = barColour(Colour::Red).rgb(), green = barColour(Colour::Green).rgb();
+    QLegend* legend = chart()->legend();
+    const bool named = m_model.Series2.active && !m_model.primesLegend.empty() && sets.count(red) > 0;
+    legend->setVisible(named);
+    if (!named) return;
+    for (auto& [rgb, set] : sets)
+        set->setLabel(QString::fromStdString(rgb == red ? m_model.primesLegend : rgb == green ? m_model.othersLegend : ""));
+    for (QLegendMarker* marker : legend->markers())
+        marker->setVisible(!marker->label().isEmpty());
 }
 
 void ChartView::rebuild() {
@@ -97,10 +120,10 @@ void ChartView::rebuild() {
     const int positions = drawBars ? std::min(kMaxPositions, int(std::lround(lastX - firstX)) + 1) : 0;
 
     double dataMax = 0;
+    // Qt Charts has no per-bar colour: one set per colour, stacked, each
+    // holding the bars of its colour and 0 elsewhere.
+    std::map<QRgb, QBarSet*> sets;
     if (positions > 0) {
-        // Qt Charts has no per-bar colour: one set per colour, stacked, each
-        // holding the bars of its colour and 0 elsewhere.
-        std::map<QRgb, QBarSet*> sets;
         auto* series = new QStackedBarSeries;
         series->setBarWidth(0.8);
         series->setLabelsVisible(false);
@@ -136,6 +159,7 @@ void ChartView::rebuild() {
         line->append(positions - 0.5, e[n - 1]);
         c->addSeries(line);
     }
+    nameBarColours(sets);
 
     // Bottom axis: X labels at their bars, the caption as title.
     auto* bottom = new QCategoryAxis;

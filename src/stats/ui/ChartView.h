@@ -2,9 +2,11 @@
 // Draws the chart model of the "Diagramm" tab with Qt Charts: the bars of
 // Series2 in their colours, the left axis as the statistic set it, the
 // caption as the bottom-axis title and, when a statistic filled it, the line
-// of counts expected under pure chance.
+// of counts expected under pure chance, and the legend of the prime colours.
 
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
+#include <map>
 
 #include "stats/ChartModel.h"
 
@@ -18,6 +20,8 @@ public:
 
 private:
     void rebuild();
+    // The legend of the number charts: red primes, green other numbers.
+    void nameBarColours(const std::map<QRgb, QBarSet*>& sets);
     const ChartModel& m_model;
     ChartModel m_shown;      // what the chart shows now
     bool m_built = false;
