@@ -264,8 +264,8 @@ TEST(MainFormLanguages, ChartCaptionAndLegendFollowTheLanguage) {
     EXPECT_EQ(m.Chart1.primesLegend, "Primzahlen");
     const auto bars = m.Chart1.Series2.bars;
     m.selectLanguage(1);
-    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind("Frequency of drawn numbers     Draws: 1    ", 0), 0u)
-        << m.Chart1.bottomAxis.title;
+    ASSERT_EQ(m.Memo2[0], "Frequency of drawn numbers");
+    EXPECT_EQ(m.Chart1.bottomAxis.title, m.Memo2[0] + "     " + m.Memo2[1] + ": 1    " + m.Memo2[2] + ": 21");
     EXPECT_EQ(m.Chart1.primesLegend, "primes");
     EXPECT_EQ(m.Chart1.othersLegend, "other numbers");
     EXPECT_EQ(m.Chart1.Series2.bars, bars);

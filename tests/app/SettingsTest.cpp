@@ -101,6 +101,7 @@ void changeEverything(MainForm& m) {
     m.Land = 5;
     m.TippTop = 41;
     m.TippLeft = 52;
+    m.tippOffsetsKept = true;   // a print kept them
     m.Sprache = 3;
     f1.self().geom.h = 560;
     f1.self().geom.w = 700;

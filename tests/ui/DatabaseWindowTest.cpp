@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(edit->text(), QStringLiteral("05.09.2026"));
             picker->setFocus();
             edit->setCursorPosition(c.cursor);
-            const QPoint at = edit->cursorRect().center();
+            const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
             edit->setCursorPosition(0);
             QTest::mouseClick(edit, Qt::LeftButton, {}, at);
             QTest::keyClicks(picker, c.typed);

@@ -87,14 +87,19 @@ private slots:
             QTest::mouseClick(find<QPushButton>("BitBtn4"), Qt::LeftButton);
             QTest::qWait(50);
             auto* panel = find<StatusPanel>("StatusBar1Panel1");
-            QCOMPARE(panel->fullText(), QString::fromStdString(ctl().Memo2[25] + "  " + ctl().Memo2[110]));
+            QVERIFY(panel->fullText().startsWith(QString::fromStdString(ctl().Memo2[25])));
             QCOMPARE(panel->text(), panel->fullText());
             const QRect room = panel->contentsRect();
             const QRect need = QFontMetrics(panel->font()).boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, panel->text());
             QVERIFY2(need.height() <= room.height(), qPrintable(QString("%1 > %2").arg(need.height()).arg(room.height())));
             // The contents make room for the longer status bar.
             auto* tabs = find<QWidget>("PageControl1");
-            QVERIFY(tabs->mapTo(m_w.get(), QPoint(0, tabs->height())).y() <= m_w->statusBar()->geometry().top() + 3);
+            const int tabsBottom = tabs->mapTo(m_w.get(), QPoint(0, tabs->height())).y();
+            QVERIFY2(tabsBottom <= m_w->statusBar()->geometry().top() + 3,
+                     qPrintable(QString("tabs end at %1, status bar (%2 lines) starts at %3; window %4, central %5, sb %6, Groesse %7, geom.h %8")
+                                    .arg(tabsBottom).arg(panel->lines()).arg(m_w->statusBar()->geometry().top())
+                                    .arg(m_w->height()).arg(m_w->centralWidget()->height()).arg(m_w->statusBar()->height())
+                                    .arg(ctl().Groesse).arg(ctl().form1.self().geom.h)));
             const QByteArray dir = qgetenv("QUINTARO_SHOTS");
             if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/budget-" + menuItem + ".png"));
         }

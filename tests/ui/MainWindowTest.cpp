@@ -86,6 +86,8 @@ private slots:
     void chartFollowsALanguageSwitch() {
         auto* view = find<ChartView>("Chart1");
         QVERIFY(view);
+        ctl().bringToFront(ctl().TabSheet5);   // the "Diagramm" tab in front
+        m_w->syncAll();
         const QByteArray shots = qgetenv("QUINTARO_SHOTS");
         const struct {
             const char* menuItem;
@@ -93,6 +95,7 @@ private slots:
         } cases[] = {{"Englisch1", 0}, {"Russisch1", 0}, {"Trkisch1", 0}, {"Deutsch1", 0}};
         for (const auto& c : cases) {
             find<QAction>(c.menuItem)->trigger();
+            QTest::qWait(20);
             const QString caption = QString::fromStdString(ctl().Memo2[c.message]).toHtmlEscaped().replace(' ', "&nbsp;");
             const auto axes = view->chart()->axes(Qt::Horizontal);
             QVERIFY(!axes.isEmpty());
@@ -104,8 +107,6 @@ private slots:
             QCOMPARE(legend, (QStringList{QString::fromStdString(messageOr(ctl().Memo2, 220, "")),
                                           QString::fromStdString(messageOr(ctl().Memo2, 219, ""))}));
             if (!shots.isEmpty()) {
-                ctl().bringToFront(ctl().TabSheet5);
-                m_w->syncAll();
                 QTest::qWait(50);
                 m_w->grab().save(QString::fromLocal8Bit(shots) + "/chart-after-switch-" + c.menuItem + ".png");
             }

@@ -126,6 +126,7 @@ private slots:
         QTest::mouseClick(find<QWidget>("BitBtn7"), Qt::LeftButton);
         qputenv("PATH", path);
         QDesktopServices::setUrlHandler("file", &m_opened, "open");
+        QTest::qWait(50);   // the status bar takes the lines it needs
         auto* panel = find<StatusPanel>("StatusBar1Panel0");
         const QString file = QString::fromStdString(ctl().Home + "Tipp.txt");
         QCOMPARE(panel->fullText(), "Kein Programm zum Öffnen gefunden. Die Datei liegt hier: " + file);

@@ -62,9 +62,14 @@ void StatusPanel::setFullText(const QString& text) {
     showWhole();
 }
 
+int StatusPanel::lineHeight() const {
+    // As the wrapped text is laid out, which may round a line up.
+    return fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("Äg")).height();
+}
+
 QSize StatusPanel::minimumSizeHint() const {
     const QMargins m = contentsMargins();
-    return {0, m_lines * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin()};
+    return {0, m_lines * lineHeight() + m.top() + m.bottom() + 2 * margin()};
 }
 
 QSize StatusPanel::sizeHint() const { return {QLabel::sizeHint().width(), minimumSizeHint().height()}; }
@@ -81,8 +86,8 @@ void StatusPanel::showWhole() {
     QString shown = m_full;
     if (fm.horizontalAdvance(m_full) > width) {
         const int height = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_full).height();
-        lines = std::clamp((height + fm.lineSpacing() - 1) / fm.lineSpacing(), 1, kMaxLines);
-        if (height > kMaxLines * fm.lineSpacing())   // what the last line leaves out ends in "…"
+        lines = std::clamp((height + lineHeight() - 1) / lineHeight(), 1, kMaxLines);
+        if (height > kMaxLines * lineHeight())   // what the last line leaves out ends in "…"
             shown = fm.elidedText(m_full, Qt::ElideRight, width * kMaxLines - fm.averageCharWidth() * 8);
     }
     setWordWrap(lines > 1);
@@ -130,7 +135,12 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     syncAll();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The view goes before the controller whose form it shows: closing the
+    // window hides the widgets, and the view's filter would look them up.
+    delete m_view;
+    m_view = nullptr;
+}
 
 void MainWindow::buildMenu() {
     menuBar()->setNativeMenuBar(false);
@@ -184,12 +194,13 @@ int MainWindow::clientHeight() const { return m_central->height() + statusBar()-
 
 int MainWindow::contentsHeight() const {
     const int extraLines = std::max(m_panel0->lines(), m_panel1->lines()) - 1;
-    return clientHeight() - extraLines * m_panel1->fontMetrics().lineSpacing();
+    return clientHeight() - extraLines * m_panel1->lineHeight();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == statusBar() && e->type() == QEvent::Resize && !m_applyingSize)
-        followWindowSize();
+    // After the layout has also resized the central widget.
+    if (watched == statusBar() && e->type() == QEvent::Resize && !m_applyingSize && m_view)
+        QTimer::singleShot(0, this, [this] { followWindowSize(); });
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -25,8 +25,11 @@ public:
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
     int lines() const { return m_lines; }
+    int lineHeight() const;
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    // The height follows the lines counted here, not the label's own word wrap.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

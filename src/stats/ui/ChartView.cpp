@@ -88,17 +88,11 @@ void ChartView::refresh() {
     m_built = true;
 }
 
-void ChartView::nameBarColours(const std::map<QRgb, QBarSet*>& sets) {
-    // Only the sets of the primes' red and the others' green enter the legend.
-    const QRgb red = barColour(Colour::Red).rgb(), green = barColour(Colour::Green).rgb();
-    QLegend* legend = chart()->legend();
-    const bool named = m_model.Series2.active && !m_model.primesLegend.empty() && sets.count(red) > 0;
-    legend->setVisible(named);
-    if (!named) return;
-    for (auto& [rgb, set] : sets)
-        set->setLabel(QString::fromStdString(rgb == red ? m_model.primesLegend : rgb == green ? m_model.othersLegend : ""));
-    for (QLegendMarker* marker : legend->markers())
-        marker->setVisible(!marker->label().isEmpty());
+QString ChartView::legendLabel(QRgb rgb) const {
+    // Only the primes' red and the others' green are named.
+    if (rgb == barColour(Colour::Red).rgb()) return QString::fromStdString(m_model.primesLegend);
+    if (rgb == barColour(Colour::Green).rgb()) return QString::fromStdString(m_model.othersLegend);
+    return {};
 }
 
 void ChartView::rebuild() {
@@ -133,7 +127,7 @@ void ChartView::rebuild() {
             const QColor col = barColour(b.colour);
             QBarSet*& set = sets[col.rgb()];
             if (!set) {
-                set = new QBarSet(col.name());
+                set = new QBarSet(legendLabel(col.rgb()));
                 set->setColor(col);
                 set->setBorderColor(col);
                 for (int i = 0; i < positions; ++i) set->append(0);
@@ -159,7 +153,11 @@ void ChartView::rebuild() {
         line->append(positions - 0.5, e[n - 1]);
         c->addSeries(line);
     }
-    nameBarColours(sets);
+    // The legend of the number charts names the two colours, nothing else.
+    QLegend* legend = c->legend();
+    legend->setVisible(m_model.Series2.active && !m_model.primesLegend.empty() &&
+                       sets.count(barColour(Colour::Red).rgb()) > 0);
+    for (QLegendMarker* marker : legend->markers()) marker->setVisible(!marker->label().isEmpty());
 
     // Bottom axis: X labels at their bars, the caption as title.
     auto* bottom = new QCategoryAxis;

@@ -4,9 +4,7 @@
 // caption as the bottom-axis title and, when a statistic filled it, the line
 // of counts expected under pure chance, and the legend of the prime colours.
 
-#include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
-#include <map>
 
 #include "stats/ChartModel.h"
 
@@ -20,8 +18,8 @@ public:
 
 private:
     void rebuild();
-    // The legend of the number charts: red primes, green other numbers.
-    void nameBarColours(const std::map<QRgb, QBarSet*>& sets);
+    // The legend's name of a bar colour: red primes, green other numbers.
+    QString legendLabel(QRgb rgb) const;
     const ChartModel& m_model;
     ChartModel m_shown;      // what the chart shows now
     bool m_built = false;
