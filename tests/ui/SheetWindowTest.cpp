@@ -110,7 +110,7 @@ private slots:
                 box = question->frameGeometry();
                 for (int r = 1; r <= kSheetRowCount; ++r) {
                     const SheetRow row = sheetRow(m.form1, r);
-                    for (const Control* c : {row.label, row.fields[0], row.fields[5], row.hit}) {
+                    for (const Control* c : {row.label, row.fields[0], row.hit, row.qs}) {
                         auto* w = find<QWidget>(QString::fromStdString(c->name));
                         sheet |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
                     }

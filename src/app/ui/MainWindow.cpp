@@ -384,7 +384,7 @@ QPoint MainWindow::besideSheet(QSize size) const {
     QRect sheet;
     for (int r = 1; r <= kSheetRowCount; ++r) {
         const SheetRow row = sheetRow(m_ctl->form1, r);
-        for (const Control* c : {row.label, row.fields[0], row.hit})
+        for (const Control* c : {row.label, row.fields[0], row.hit, row.qs})
             if (const QWidget* w = m_view->widget(c->name); w && w->isVisible())
                 sheet |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     }
@@ -423,9 +423,11 @@ ModalResult MainWindow::showBox(const std::string& text, const std::string& capt
     box.setTextFormat(Qt::PlainText);
     if (yesNo) box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
     if (place) {
-        // A box that was moved keeps its place when it shows.
+        // A box that was moved keeps its place when it shows; a window manager
+        // that places dialogs itself gets the move again once it is shown.
         box.adjustSize();
         box.move(place(box.sizeHint().expandedTo(box.size())));
+        QTimer::singleShot(0, &box, [&box, &place] { box.move(place(box.frameGeometry().size())); });
     }
     const int a = box.exec();
     const ModalResult r = yesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No) : ModalResult::Ok;
