@@ -146,6 +146,16 @@ private slots:
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(find<QToolButton>("SpeedButton7"), &enter);
         QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QStringLiteral("nächste Ziehung anzeigen"));
+        // A hint too long for the panel stays on one line: the layout does not
+        // change as the mouse moves.
+        const int barHeight = m_w->statusBar()->height();
+        ctl().form1["SpeedButton6"].hint = std::string(40, 'x') + " vorherige Ziehung anzeigen " + std::string(60, 'y');
+        QApplication::sendEvent(find<QToolButton>("SpeedButton6"), &enter);
+        QTest::qWait(20);
+        auto* panel = find<StatusPanel>("StatusBar1Panel1");
+        QCOMPARE(panel->lines(), 1);
+        QVERIFY(panel->text().endsWith(QChar(0x2026)));
+        QCOMPARE(m_w->statusBar()->height(), barHeight);
     }
 
     void doublingTheHeightDoublesTheControls() {

@@ -55,9 +55,10 @@ QString qtFilter(const std::string& f) {
 }
 }  // namespace
 
-void StatusPanel::setFullText(const QString& text) {
-    if (text == m_full) return;
+void StatusPanel::setFullText(const QString& text, bool oneLine) {
+    if (text == m_full && oneLine == m_oneLine) return;
     m_full = text;
+    m_oneLine = oneLine;
     setToolTip(text);
     showWhole();
 }
@@ -84,7 +85,9 @@ void StatusPanel::showWhole() {
     const QFontMetrics fm = fontMetrics();
     int lines = 1;
     QString shown = m_full;
-    if (fm.horizontalAdvance(m_full) > width) {
+    if (m_oneLine) {
+        shown = fm.elidedText(m_full, Qt::ElideRight, width);
+    } else if (fm.horizontalAdvance(m_full) > width) {
         const int height = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_full).height();
         lines = std::clamp((height + lineHeight() - 1) / lineHeight(), 1, kMaxLines);
         if (height > kMaxLines * lineHeight())   // what the last line leaves out ends in "…"
@@ -238,7 +241,7 @@ void MainWindow::syncAll() {
     QString p0 = sb.panels.size() > 0 ? q(displayText(sb.panels[0])) : QString();
     QString p1 = sb.panels.size() > 1 ? q(displayText(sb.panels[1])) : QString();
     m_panel0->setFullText(p0);
-    m_panel1->setFullText(p1);
+    m_panel1->setFullText(p1, sb.panels.size() > 1 && isHint(sb.panels[1]));
     // Panel 0 keeps its design width unless its text needs more (an error
     // that names a server and a day); what does not fit is elided, the whole
     // text is the tool tip.
@@ -248,6 +251,12 @@ void MainWindow::syncAll() {
     if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
     syncMenu();
     for (FormView* v : m_dialogViews) v->sync();
+}
+
+bool MainWindow::isHint(const std::string& text) const {
+    if (text.empty()) return false;
+    const auto& controls = m_ctl->form1.controls();
+    return std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.hint == text; });
 }
 
 void MainWindow::startUp() {

@@ -17,12 +17,14 @@ namespace quintaro {
 // A panel of the status bar. It is one line high even when empty; a text
 // too long for one line wraps onto up to three, so that a message that ends a
 // command is read whole (beyond that it ends in "…"; the tool tip has it all).
-// It never widens the window.
+// A control's hint stays on one line: it is that control's tool tip as well,
+// and the window must not change its layout as the mouse moves. It never
+// widens the window.
 class StatusPanel : public QLabel {
 public:
     static constexpr int kMaxLines = 3;
     using QLabel::QLabel;
-    void setFullText(const QString& text);
+    void setFullText(const QString& text, bool oneLine = false);
     QString fullText() const { return m_full; }
     int lines() const { return m_lines; }
     int lineHeight() const;
@@ -37,6 +39,7 @@ protected:
 private:
     void showWhole();
     QString m_full;
+    bool m_oneLine = false;
     int m_lines = 1;
 };
 
@@ -98,6 +101,8 @@ private:
     // Qt's own texts (standard buttons, file dialogs, print preview) in the
     // program's language.
     void applyQtLanguage();
+    // Whether `text` is the hint of a control of the main window.
+    bool isHint(const std::string& text) const;
     // A message box, at `place` (given the box's size) when there is one.
     ModalResult showBox(const std::string& text, const std::string& caption, Buttons buttons,
                         const std::function<QPoint(QSize)>& place);
