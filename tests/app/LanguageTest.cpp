@@ -6,6 +6,7 @@
 #include "app/AtomicFile.h"
 #include "app/LanguageLoader.h"
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "app/Registry.h"
 #include "app/Settings.h"
 #include "app/TextCodec.h"
@@ -109,8 +110,7 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
     EXPECT_EQ(base, baseFileLines(m.languageWindows()));
     const std::set<int> used{0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 24, 25, 26,
                              28, 29, 30, 31, 32, 33, 34, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 55, 59,
-                             110, 111, 112, 113, 114, 115, 116, 117, 118, 209, 210, 211, 212, 213, 214,
-                             215, 216, 217, 218, 219, 220};
+                             110, 111, 112, 113, 114, 115, 116, 117, 118};
     for (const auto& lang : kLanguages) {
         SCOPED_TRACE(lang.code);
         const std::string tr = land + "bezeich.txt." + lang.code;
@@ -125,6 +125,7 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
         auto msgs = readTextLines(land + "meldungen.txt." + lang.code);
         ASSERT_GE(msgs.size(), 60u);
         for (int n : used) EXPECT_FALSE(msgs[n].empty()) << "message " << n;
+        for (int n = kTextSlipLeftOut; n <= kTextOtherNumbers; ++n) EXPECT_FALSE(msgs[n].empty()) << "message " << n;
     }
 }
 

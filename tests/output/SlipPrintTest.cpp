@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "draws/Dates.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -146,7 +147,7 @@ TEST_F(Slip, FirstPrintOpensWithTheOffsetsOfItsLayout) {
 // Tips the slip cannot hold are named under the cost and not paid for; the
 // own layout holds them again.
 TEST_F(Slip, TipsTheSlipCannotHoldAreNamedAndNotCounted) {
-    m.Memo2.replace(std::vector<std::string>(209, "x"));   // a table without the note: the German text
+    m.Memo2.replace(std::vector<std::string>(kTextSlipLeftOut, "x"));   // a table without the note: the German text
     fill(1, {"5", "27", "34", "59", "60", "65"});
     fill(2, {"1", "2", "3", "4", "5", "6"});
     fill(3, {"7", "8", "9", "10", "11", "90"});
@@ -180,8 +181,8 @@ TEST_F(Slip, TipsTheSlipCannotHoldAreNamedAndNotCounted) {
     EXPECT_EQ(printed[0].rowsLeftOut, (std::vector<int>{1, 3}));
 
     // In the program's language.
-    std::vector<std::string> lines(210, "x");
-    lines[209] = "Not crossed: tip %1";
+    std::vector<std::string> lines(kTextSlipLeftOut + 1, "x");
+    lines[kTextSlipLeftOut] = "Not crossed: tip %1";
     m.Memo2.replace(lines);
     answer(ModalResult::Cancel, [&] { note = d["Label6"].caption; });
     m.SpeedButton12Click();

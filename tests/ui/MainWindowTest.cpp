@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/MessageLines.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Setup.h"
 #include "stats/ui/ChartView.h"
@@ -104,8 +105,8 @@ private slots:
             for (QLegendMarker* marker : view->chart()->legend()->markers())
                 if (marker->isVisible()) legend << marker->label();
             QVERIFY(view->chart()->legend()->isVisible());
-            QCOMPARE(legend, (QStringList{QString::fromStdString(messageOr(ctl().Memo2, 220, "")),
-                                          QString::fromStdString(messageOr(ctl().Memo2, 219, ""))}));
+            QCOMPARE(legend, (QStringList{QString::fromStdString(messageOr(ctl().Memo2, kTextOtherNumbers, "")),
+                                          QString::fromStdString(messageOr(ctl().Memo2, kTextPrimes, ""))}));
             if (!shots.isEmpty()) {
                 QTest::qWait(50);
                 m_w->grab().save(QString::fromLocal8Bit(shots) + "/chart-after-switch-" + c.menuItem + ".png");
