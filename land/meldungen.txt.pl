@@ -219,3 +219,15 @@ Losowania od %1 do %2 różnią się: zapisanych %3, teraz %4.
 najnowsze losowanie
 Plik pochodzi ze starszej wersji: nie podaje pojedynczych ustawień ani pojedynczych losowań.
 zarodek %1, data %2, wersja %3, %4 odczytanych losowań od %5
+Nie zaznaczono: zakład %1 – liczby powyżej 49 nie mieszczą się na tym kuponie.
+Wczytaj typ z pliku
+Zapisz typ
+Plik typów
+Wprowadź liczby losowania
+Wczytywanie …
+Odebrano bajtów: %1
+%1 jeszcze niedostępne!
+Aktualizacja zatrzymana. Dodano losowań: %1
+Nie znaleziono programu do otwarcia. Plik jest tutaj: %1
+liczby pierwsze
+pozostałe liczby

@@ -219,3 +219,15 @@ Los sorteos del %1 al %2 difieren: %3 guardados, %4 ahora.
 sorteo más reciente
 El archivo procede de una versión anterior: no nombra ajustes ni sorteos concretos.
 semilla %1, fecha %2, versión %3, %4 sorteos leídos desde el %5
+Sin marcar: apuesta %1 – los números mayores de 49 no caben en este boleto.
+Cargar apuesta desde archivo
+Guardar la apuesta
+Archivo de apuestas
+Introducir los números del sorteo
+Cargando …
+%1 bytes recibidos
+¡%1 todavía no disponible!
+Actualización detenida. Sorteos añadidos: %1
+No se encontró ningún programa para abrirlo. El archivo está aquí: %1
+números primos
+otros números

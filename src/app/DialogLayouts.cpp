@@ -11,7 +11,7 @@ ControlBuilder add(Form& f, Kind k, const std::string& name, const std::string& 
 }
 
 void buildForm5(Form& f) {
-    auto& self = f.add(Kind::Form, "Form5", "", {0, 0, 420, 330});
+    auto& self = f.add(Kind::Form, "Form5", "", {0, 0, 420, 366});
     self.caption = "Druckeeinstellungen für den Lottoschein";
     const std::string p = "Form5";
     add(f, Kind::CheckBox, "CheckBox1", p, {12, 12, 100, 17}).caption("Samstag").checked();
@@ -22,13 +22,16 @@ void buildForm5(Form& f) {
     add(f, Kind::CheckBox, "CheckBox5", p, {12, 120, 200, 17}).caption("Schein zum Test mit anzeigen");
     add(f, Kind::Label, "Label3", p, {12, 146, 50, 14}).caption("Kosten:");
     add(f, Kind::Label, "Label4", p, {64, 146, 120, 14}).caption("Kosten:");
+    // Names the tips the chosen slip cannot hold; shown only then.
+    add(f, Kind::Label, "Label6", p, {12, 284, 396, 42}).wrap().hidden();
     add(f, Kind::RadioGroup, "RadioGroup1", p, {208, 8, 204, 216})
         .caption("Auswahl der Landeslotterie ")
         .items({"Sachsen ... ", "Brandenburg ", "Baden-Württemberg", "Mecklenburg-Vorpommern",
                 "Nordrhein-Westfalen", "Berlin", "Saarland", "Niedersachsen", "Hessen", "Sachsen-Anhalt",
                 "Bayern", "Rheinland-Pfalz", "Hamburg", "Selbst definierte Positionierung"},
                0);
-    add(f, Kind::Button, "anpassen", p, {208, 230, 90, 25}).caption("anpassen").disabled();
+    // Right-aligned under the list, clear of "Schriftart".
+    add(f, Kind::Button, "anpassen", p, {318, 230, 90, 25}).caption("anpassen").disabled();
     add(f, Kind::Label, "Label1", p, {12, 176, 40, 14}).caption("Oben:");
     add(f, Kind::Edit, "Edit1", p, {56, 173, 40, 19}).text("39");
     add(f, Kind::UpDown, "UpDown1", p, {96, 173, 15, 19}).range(0, 200, 39, "Edit1");
@@ -51,9 +54,9 @@ void buildForm5(Form& f) {
         .hidden();
     add(f, Kind::CheckBox, "CheckBox7", p, {12, 280, 60, 17}).caption("Extra").hidden();
     add(f, Kind::Label, "Label5", p, {80, 282, 120, 14}).hidden();
-    add(f, Kind::BitBtn, "BitBtn3", p, {150, 296, 80, 25}).caption("&Online").result(4).hidden();   // online result
-    add(f, Kind::BitBtn, "BitBtn2", p, {240, 296, 80, 25}).caption("Drucken").result(1);
-    add(f, Kind::BitBtn, "BitBtn1", p, {328, 296, 80, 25}).caption("Abbrechen").result(2);
+    add(f, Kind::BitBtn, "BitBtn3", p, {150, 332, 80, 25}).caption("&Online").result(4).hidden();   // online result
+    add(f, Kind::BitBtn, "BitBtn2", p, {240, 332, 80, 25}).caption("Drucken").result(1);
+    add(f, Kind::BitBtn, "BitBtn1", p, {328, 332, 80, 25}).caption("Abbrechen").result(2);
     add(f, Kind::Dialog, "FontDialog1", p, {});
 }
 

@@ -69,6 +69,11 @@ public:
     // A message box; returns Ok, Yes or No.
     virtual ModalResult messageBox(const std::string& text, const std::string& caption,
                                    Buttons buttons) = 0;
+    // A question about the rows of the tip sheet: a window puts it beside the
+    // sheet, so that it hides neither the rows nor their hit labels.
+    virtual ModalResult sheetQuestion(const std::string& text, const std::string& caption, Buttons buttons) {
+        return messageBox(text, caption, buttons);
+    }
     // The default error box for an error that escaped a command.
     virtual void showError(const std::string& text) = 0;
     // One-line input box; nullopt when cancelled.

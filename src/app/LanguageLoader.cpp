@@ -1,6 +1,7 @@
 #include "app/LanguageLoader.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
@@ -97,6 +98,27 @@ std::vector<std::string> baseFileLines(const std::vector<Form*>& windows) {
     return out;
 }
 
+int languageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    std::string locale;
+    for (const char* v : {lcAll, lcMessages, lang}) {
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    }
+    const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+    // ISO 639-1 codes in the order of kLanguages.
+    static constexpr std::array<const char*, kLanguages.size()> kIso{"de", "en", "fr", "es", "tr",
+                                                                      "ru", "it", "nl", "pl", "cs"};
+    for (std::size_t i = 0; i < kIso.size(); ++i)
+        if (code == kIso[i]) return static_cast<int>(i);
+    return 0;
+}
+
+int languageOfEnvironment() {
+    return languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
 void MainForm::DateiLaden1Click(const std::string& Dateiname, const std::string& code) {
     if (!fileExists(Dateiname)) return;
     std::vector<std::string> base = readTextLines(Dateiname);
@@ -129,6 +151,7 @@ void MainForm::selectLanguage(int index) {
     // in it, and the draw line, its cross sum and the result labels of the
     // rows are shown again over the captions the language files put there.
     for (std::string& panel : StatusBar1.panels) panel.clear();
+    Chart1.sayIn(Memo2);
     if (sortieren && Datum1 != 0) {
         TZiehung z;
         z.Datum = Datum1;

@@ -29,6 +29,15 @@ inline constexpr std::array<Language, 10> kLanguages{{
     {"SCHECHISCH1", "Tschechisch", "cz"},
 }};
 
+// The program's language (index into kLanguages) for a locale as the
+// environment names it: the first of LC_ALL, LC_MESSAGES and LANG that is set
+// and not empty decides, by its language part ("es_ES.UTF-8" -> "es"). The
+// codes the files use for Spanish and Czech are "sp" and "cz"; any language
+// the program has no files for, and "C" or "POSIX", give German.
+int languageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// The same for this process's environment.
+int languageOfEnvironment();
+
 // Applies a base file (and, when `translation` is given, its translation) to
 // the windows' controls: for each component in window creation order and
 // component order, the group is searched among the eleven groups from the last

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "tips/RowTests.h"
 
 #include "draws/DrawCheck.h"
@@ -210,6 +211,12 @@ void MainForm::bringToFront(Control& tabSheet) {
             bringToFront(*outer);
 }
 
+void MainForm::openWrittenFile(const std::string& path) {
+    if (m_host->openDocument(path)) return;
+    setStatus(0, fillIn(messageOr(Memo2, kTextNotOpened, "Kein Programm zum Öffnen gefunden. Die Datei liegt hier: %1"),
+                        {path}));
+}
+
 void MainForm::hintToStatus(Control& sender) { setStatus(1, sender.hint); }
 
 void MainForm::Label43Click() { m_host->openDocument(kProductPage); }
@@ -229,6 +236,7 @@ void MainForm::FormShow(const StartOptions& o) {
     LaufMax = 100000;
     sortieren = false;
     Berechnunglaeuft = false;
+    firstStartLanguage = o.firstStartLanguage;
 
     // 5: settings, with the language applied after group 4 and sortieren set
     // after group 8 by the reader; without a store, design defaults.

@@ -49,6 +49,7 @@ struct StartOptions {
     bool runUpdate = true;            // the draw update at start-up (off in some tests)
     std::string homeError;            // why `home` could not be created (empty: it exists)
     bool quitAfterStart = false;      // close the main window once the start-up is done
+    int firstStartLanguage = 0;       // the language while none is stored (the locale's)
 };
 
 class MainForm {
@@ -99,8 +100,14 @@ public:
     double aktDatum = 0;
     std::int32_t Groesse = 0;
     std::int32_t TippTop = 39, TippLeft = 47;
+    // Whether the offsets above were stored or kept by a print. Until then the
+    // slip dialog shows the offsets of its layout, and the settings store
+    // leaves them out (reading them back gives the same 39 and 47).
+    bool tippOffsetsKept = false;
     std::int32_t Land = 1;
     std::int32_t Sprache = 0;
+    // The language while none is stored (StartOptions::firstStartLanguage).
+    std::int32_t firstStartLanguage = 0;
 
     // Current draw. Zahl is 1-based as the draw line names it: [1..6] main
     // numbers, [7] Jolly, [8] SuperStar; [0] unused.
@@ -206,6 +213,9 @@ public:
     static bool setPickerDate(Control& picker, double day);
     double today() { return wholeDay(m_host->now()); }
     void setStatus(int panel, const std::string& text);
+    // Opens a file the program has just written with the desktop's program for
+    // it; when there is none, status panel 0 tells where the file lies.
+    void openWrittenFile(const std::string& path);
     // Shows a draw as the current draw (Datum1, Zahl, draw line, QS label,
     // DateTimePicker1).
     void showDraw(const TZiehung& z);

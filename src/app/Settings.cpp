@@ -187,15 +187,16 @@ void readSettings(MainForm& m, const Registry& reg) {
         if (auto v = intOf("width"); v && *v >= kMinWindowSide && *v <= kMaxWindowSide) f1.self().geom.w = *v;
         m.TippTop = 39;
         m.TippLeft = 47;
-        if (auto v = intOf("TippTop")) m.TippTop = *v;
-        if (auto v = intOf("TippLeft")) m.TippLeft = *v;
+        m.tippOffsetsKept = false;
+        if (auto v = intOf("TippTop")) m.TippTop = *v, m.tippOffsetsKept = true;
+        if (auto v = intOf("TippLeft")) m.TippLeft = *v, m.tippOffsetsKept = true;
     });
     // The slip positioning dialog is created anew here; at start-up it still
     // holds its design values, which group 5 then overwrites.
 
     // 4. Language, spinners and the tip sheet; then the language applies.
     group([&] {
-        m.Sprache = 0;
+        m.Sprache = m.firstStartLanguage;   // a stored choice always wins
         if (auto v = intOf("Sprache")) m.Sprache = *v;
         for (int n = 1; n <= 20; ++n)
             if (auto v = intOf("UpDown" + num(n))) setSpinner(f1, f1["UpDown" + num(n)], *v);
@@ -275,8 +276,10 @@ void writeSettings(MainForm& m, Registry& reg) {
         k.writeInt("height", f1.self().geom.h);
         k.writeInt("width", f1.self().geom.w);
         k.writeInt("Sprache", m.Sprache);
-        k.writeInt("TippTop", m.TippTop);
-        k.writeInt("TippLeft", m.TippLeft);
+        if (m.tippOffsetsKept) {
+            k.writeInt("TippTop", m.TippTop);
+            k.writeInt("TippLeft", m.TippLeft);
+        }
         for (int n = 1; n <= 20; ++n) k.writeInt("UpDown" + num(n), f1["UpDown" + num(n)].position);
         for (int n : sheetFields()) k.writeString("Edit" + num(n), f1["Edit" + num(n)].text);
         k.writeString("ZWEIPREIS", f1["Edit81"].text);

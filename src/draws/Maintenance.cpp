@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "draws/DrawLine.h"
 
 namespace quintaro {
@@ -106,6 +107,9 @@ void MainForm::BitBtn8Click() {
 
     // A draw holds six different main numbers: the dialog comes back with
     // the entries as they were until they are, or until it is left without OK.
+    // The dialog's title is a text of the message table, and so is that of
+    // its box below.
+    form3.self().caption = messageOr(Memo2, kTextEntryTitle, "Zahlen der Ziehung eingeben");
     bool ok = host().showModal("Form3") == ModalResult::Ok;
     while (ok) {
         const auto twice = repeatedMainNumber(form3);

@@ -12,6 +12,7 @@
 
 #include "app/DisplayText.h"
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "app/TextCodec.h"
 #include "app/WebServices.h"
 #include "draws/DrawLine.h"
@@ -39,6 +40,8 @@ void MainForm::NumerantClick(bool atStartUp) {
     Control& Button1 = form1["Button1"];
     Control& RichEdit1 = form1["RichEdit1"];
     const std::string caption = "Quintaro";
+    const std::string loading = messageOr(Memo2, kTextLoading, "Lade …");
+    std::size_t added = 0;   // draws stored by this update
 
     BitBtn1.enabled = false;
     SpeedButton10.enabled = false;
@@ -87,7 +90,7 @@ void MainForm::NumerantClick(bool atStartUp) {
             status += (status.empty() ? "" : " ") + messageOr(Memo2, kTextNotRead, "nicht gelesen:") + " " + list;
         }
         if (!status.empty()) setStatus(0, displayText(status));
-        else if (!StatusBar1.panels.empty() && StatusBar1.panels[0] == "Loading") setStatus(0, "");
+        else if (!StatusBar1.panels.empty() && StatusBar1.panels[0] == loading) setStatus(0, "");
         Label35.caption = Label29.caption;
         SpeedButton5Click();
     };
@@ -107,7 +110,9 @@ void MainForm::NumerantClick(bool atStartUp) {
     // error box: going on would leave a gap that no later update fills.
     auto store = [&](const std::vector<TZiehung>& records, bool /*inOrder*/) {
         if (records.empty()) return;
-        noteDrawWrite(DrawFile::addNew(drawFilePath(), records));
+        const DrawWriteResult written = DrawFile::addNew(drawFilePath(), records);
+        added += written.written;
+        noteDrawWrite(written);
     };
 
     std::string base;
@@ -116,7 +121,7 @@ void MainForm::NumerantClick(bool atStartUp) {
         const HttpRequest request =
             serviceRequest(drawServiceUrl(base, day), ProxyHostEdit.text, ProxyPortEdit.text, true, &Memo2);
         Button1.enabled = false;
-        setStatus(0, "Loading");
+        setStatus(0, loading);
         const HttpResponse answer = host().httpGet(request);
         if (!answer.ok) {
             Button1.enabled = true;
@@ -126,11 +131,11 @@ void MainForm::NumerantClick(bool atStartUp) {
                 fillIn(messageOr(Memo2, kTextDayNotLoaded, "Die Ziehung vom %1 wurde nicht geladen."),
                        {formatDdMmYyyy(day)}));
         }
-        setStatus(0, "Received " + std::to_string(answer.body.size()) + " bytes");
+        setStatus(0, fillIn(messageOr(Memo2, kTextReceived, "%1 Bytes empfangen"), {std::to_string(answer.body.size())}));
         setStatus(1, "Keine Gewähr für die Richtigkeit der Zahlen!");
         if (answer.status > 200) {
             if (answer.status == 500)
-                setStatus(0, formatDdMmYyyy(day) + " noch nicht da!");
+                setStatus(0, fillIn(messageOr(Memo2, kTextNotThereYet, "%1 noch nicht da!"), {formatDdMmYyyy(day)}));
             else
                 setStatus(0, displayText("Failed : " + std::to_string(answer.status) + " " + answer.statusText));
         }
@@ -218,7 +223,11 @@ void MainForm::NumerantClick(bool atStartUp) {
         endSteps("");
         throw;
     }
-    endSteps("");
+    // A stop leaves the last day's status behind; it says what the update did.
+    const bool stopped = !SpeedButton8.visible;
+    endSteps(stopped ? fillIn(messageOr(Memo2, kTextUpdateStopped, "Aktualisierung angehalten. Hinzugefügte Ziehungen: %1"),
+                              {std::to_string(added)})
+                     : std::string());
 }
 
 void MainForm::SpeedButton8Click() { form1["SpeedButton8"].visible = false; }

@@ -225,7 +225,7 @@ void MainForm::BitBtn9Click() {
         // For people, in any language: UTF-8 with byte-order mark.
         writeFileAtomically(path, encodeUtf8BomLines(lines));
         lastBackTest = BackTestResult{table, steps, path, std::move(control)};
-        host().openDocument(path);
+        openWrittenFile(path);
     } catch (...) {
         host().messageBox(Memo2[34], "Quintaro", Buttons::Ok);
     }
@@ -349,7 +349,7 @@ void MainForm::BitBtn19Click() {
     const std::string path = Home + "Test.rtf";
     writeFileAtomically(path, richTextDocument(lines));
     lastRepetition.report = path;
-    host().openDocument(path);
+    openWrittenFile(path);
 }
 
 }  // namespace quintaro

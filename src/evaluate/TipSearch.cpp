@@ -45,7 +45,8 @@ void MainForm::SpeedButton4Click() {
     Chart1.begin();
     dfb = wholeDay(DateTimePicker1.date);
 
-    // The draw shown before the search; stopping it goes back there.
+    // The draw shown before the search; stopping it, or finding nothing,
+    // goes back there.
     const double shownDatum = Datum1;
     const auto shownZahl = Zahl;
     const std::string shownLine = Label29.caption, shownQs = Label13.caption;
@@ -80,7 +81,7 @@ void MainForm::SpeedButton4Click() {
             lastSearch.stops.push_back({z.Datum, r, Gewinn, row.hit->caption, wins});
             found = true;
             const std::string text = Memo2[6] + ": " + formatDdMmYyyy(z.Datum) + "   " + Memo2[7];
-            if (host().messageBox(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) {
+            if (host().sheetQuestion(text, Memo2[8], Buttons::YesNo) != ModalResult::Yes) {
                 backToShownDraw();
                 return;
             }
@@ -89,7 +90,11 @@ void MainForm::SpeedButton4Click() {
     // 4: ten empty bars close a complete search.
     for (int x = 0; x < 10; ++x) Chart1.addBar(x, 0, Colour::Default);
     lastSearch.complete = true;
-    if (!found) host().messageBox(fillIn(Memo2[115], {std::to_string(*threshold)}), Memo2[117], Buttons::Ok);
+    if (found) return;
+    host().messageBox(fillIn(Memo2[115], {std::to_string(*threshold)}), Memo2[117], Buttons::Ok);
+    // Nothing to look at: the draw line would mix the last window date with
+    // the numbers of the newest draw, so the draw shown before comes back.
+    backToShownDraw();
 }
 
 }  // namespace quintaro

@@ -42,6 +42,9 @@ public:
     void setGameMark(const std::string& box, int stored);
     SlipCostInput costInput() const;
     void showCost(double amount);
+    // Takes the tips of the sheet for the chosen layout: `Tipp` counts those
+    // that are crossed, and the note under the cost names those left out.
+    void takeSheet();
     // Reads the own layout's geometry and markers from Form8. Throws
     // std::invalid_argument when a field holds no whole number.
     void readOwnLayout(bool bothDays, SlipGeometry& g, SlipMarkerPositions& mk) const;

@@ -2,6 +2,7 @@
 
 #include "output/SlipPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +151,37 @@ int filledSlipRows(const TipSheetTexts& sheet) {
     return n;
 }
 
+namespace {
+
+std::optional<int> biggestNumber(const std::array<std::string, kRowFields>& row) {
+    std::optional<int> biggest;
+    for (const std::string& text : row)
+        if (auto n = wholeNumber(text)) biggest = std::max(biggest.value_or(*n), *n);
+    return biggest;
+}
+
+}  // namespace
+
+std::vector<int> slipRowsLeftOut(const TipSheetTexts& sheet, int layout) {
+    std::vector<int> rows;
+    if (layout == kSlipOwnLayout) return rows;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        const auto& row = sheet[static_cast<std::size_t>(r - 1)];
+        if (isTipRow(row) && biggestNumber(row).value_or(0) > kSlipBoxNumbers) rows.push_back(r);
+    }
+    return rows;
+}
+
+int crossedSlipRows(const TipSheetTexts& sheet, int layout) {
+    return filledSlipRows(sheet) - static_cast<int>(slipRowsLeftOut(sheet, layout).size());
+}
+
+std::string slipRowList(const std::vector<int>& rows) {
+    std::string list;
+    for (int r : rows) list += (list.empty() ? "" : ", ") + std::to_string(r);
+    return list;
+}
+
 std::string slipPictureName(int layout, const std::string& ownPicture, const std::string& home) {
     if (layout >= 1 && layout <= 12) return "schein" + std::to_string(layout) + ".jpg";
     if (layout == kSlipOwnLayout) {
@@ -165,10 +197,12 @@ SlipPageModel buildSlipPage(const SlipPrintInput& in) {
     page.geometry = layout ? layout->geometry : in.ownGeometry;
     page.markerOffsets = layout ? layout->markers : in.ownMarkers;
     page.picture = in.showPicture ? in.pictureFile : std::string();
+    page.rowsLeftOut = slipRowsLeftOut(in.sheet, in.layout);
 
     for (int r = 1; r <= kSheetRowCount; ++r) {
         // Only tips are crossed: a row of "0" or a partly filled row leaves its box empty.
         if (!isTipRow(in.sheet[static_cast<std::size_t>(r - 1)])) continue;
+        if (std::find(page.rowsLeftOut.begin(), page.rowsLeftOut.end(), r) != page.rowsLeftOut.end()) continue;
         for (int k = 1; k <= kRowFields; ++k) {
             const std::string& text = in.sheet[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(k - 1)];
             if (text.empty()) continue;

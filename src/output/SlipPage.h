@@ -93,6 +93,18 @@ double parseSlipFee(const std::string& text, double fallback);
 // The number of tips on the sheet (rows of six numbers 1..90).
 int filledSlipRows(const TipSheetTexts& sheet);
 
+// A box of the built-in slips holds the numbers 1..49 (seven rows of seven).
+inline constexpr int kSlipBoxNumbers = 49;
+// The rows (1..12) whose tips the layout's slip cannot hold and which are
+// therefore not crossed: on a built-in layout every tip with a number above 49,
+// whose cross would land in another number's or another tip's box. The own
+// layout's geometry is the user's, so it places every number.
+std::vector<int> slipRowsLeftOut(const TipSheetTexts& sheet, int layout);
+// The tips that are crossed: the cost counts these.
+int crossedSlipRows(const TipSheetTexts& sheet, int layout);
+// "3, 5": the rows as the dialog names them.
+std::string slipRowList(const std::vector<int>& rows);
+
 // The picture file of a layout: "schein.jpg", "schein1.jpg" … "schein12.jpg";
 // the own layout names its file itself (falling back to "schein.jpg" when
 // that file does not exist in `home`).
@@ -137,6 +149,7 @@ struct SlipPageModel {
     std::string picture;               // full path of the slip picture; empty: none
     std::vector<SlipMark> crosses;     // caption "x", only filled fields
     std::vector<SlipMark> markers;     // caption "x", only the markers printed
+    std::vector<int> rowsLeftOut;      // tips not crossed (slipRowsLeftOut)
     SlipFontSpec font;
     // Printer and bin chosen in the printer and tray dialog; empty: the default printer.
     std::string printerName;

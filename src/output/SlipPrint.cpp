@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "output/SlipDialog.h"
 #include "output/SlipPage.h"
 #include "tips/Sheet.h"
@@ -86,6 +87,20 @@ SlipCostInput TForm5::costInput() const {
 
 void TForm5::showCost(double amount) { f["Label4"].caption = formatSlipCost(amount); }
 
+void TForm5::takeSheet() {
+    const TipSheetTexts sheet = sheetTexts(m.form1);
+    const int layout = f["RadioGroup1"].itemIndex;
+    Tipp = crossedSlipRows(sheet, layout);
+    const std::vector<int> leftOut = slipRowsLeftOut(sheet, layout);
+    Control& note = f["Label6"];
+    note.caption = leftOut.empty() ? std::string()
+                                   : fillIn(messageOr(m.Memo2, kTextSlipLeftOut,
+                                                      "Nicht angekreuzt: Tipp %1 – Zahlen über 49 passen nicht "
+                                                      "auf diesen Schein."),
+                                            {slipRowList(leftOut)});
+    note.visible = !leftOut.empty();
+}
+
 void TForm5::RadioGroup1Click() {
     const int layout = f["RadioGroup1"].itemIndex;
     f["anpassen"].enabled = false;
@@ -96,6 +111,9 @@ void TForm5::RadioGroup1Click() {
         f["anpassen"].enabled = true;
     }
     if (layout != 1 && layout != kSlipOwnLayout) m.form8["RadioGroup1"].itemIndex = 0;
+    // Which tips the slip holds depends on the layout, and with them the cost.
+    takeSheet();
+    CheckBox1Click();
 }
 
 void TForm5::CheckBox1Click() { showCost(slipCost(costInput(), true)); }
@@ -204,9 +222,13 @@ void MainForm::SpeedButton12Click() {
     // A stored index that names no layout (a damaged setting) starts from the first one.
     f["RadioGroup1"].itemIndex = neuerSchein >= 0 && neuerSchein <= kSlipOwnLayout ? neuerSchein : 0;
     d.RadioGroup1Click();
-    for (auto [ud, value] : {std::pair{"UpDown1", TippTop}, std::pair{"UpDown2", TippLeft}}) {
-        f[ud].position = value;
-        f[f[ud].associate].text = std::to_string(value);
+    // Offsets a print kept (or the store held) are the user's fit to the
+    // printer; before the first, a built-in layout's own offsets fit its slip.
+    if (tippOffsetsKept || !builtInSlipLayout(f["RadioGroup1"].itemIndex)) {
+        for (auto [ud, value] : {std::pair{"UpDown1", TippTop}, std::pair{"UpDown2", TippLeft}}) {
+            f[ud].position = value;
+            f[f[ud].associate].text = std::to_string(value);
+        }
     }
 
     // 2. Draw days: the coming Saturday from Thursday on, else Wednesday.
@@ -215,8 +237,8 @@ void MainForm::SpeedButton12Click() {
     f["CheckBox1"].checked = saturday;
     f["CheckBox2"].checked = !saturday;
 
-    // 3. Cost.
-    d.Tipp = filledSlipRows(sheetTexts(form1));
+    // 3. Cost of the tips the slip holds.
+    d.takeSheet();
     d.showCost(slipCost(d.costInput(), false));
 
     // 4. The dialog; the game boxes are kept whatever it ends with.
@@ -240,6 +262,7 @@ void MainForm::SpeedButton12Click() {
     neuerSchein = layout;
     TippTop = f["UpDown1"].position;
     TippLeft = f["UpDown2"].position;
+    tippOffsetsKept = true;
 
     // 10.-12. What is printed and where.
     SlipPrintInput in;

@@ -9,6 +9,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "app/TextCodec.h"
 #include "draws/Dates.h"
 #include "tips/Sheet.h"
@@ -70,17 +71,20 @@ TipSheetTexts sheetTexts(Form& form1) {
     return t;
 }
 
-FileDialogRequest tipFileDialog(const std::string& title, const std::string& fileName) {
-    // The request carries its own filter, so the window's dialogs keep their
-    // "Textdatei|*.txt" for the other commands.
-    return FileDialogRequest{title, "Tippdatei|*.klt", "klt", fileName, {}};
+// Title and filter in the program's language. The request carries its own
+// filter, so the window's dialogs keep their "Textdatei|*.txt" for the other
+// commands.
+FileDialogRequest tipFileDialog(const MessageTable& texts, int titleLine, const std::string& germanTitle,
+                                const std::string& fileName) {
+    return FileDialogRequest{messageOr(texts, titleLine, germanTitle),
+                             messageOr(texts, kTextTipFileFilter, "Tippdatei") + "|*.klt", "klt", fileName, {}};
 }
 
 }  // namespace
 
 void MainForm::SpeedButton15Click() {
     const std::string name = tipFileName(DateTimePicker1.date, today());
-    auto path = host().saveFileDialog(tipFileDialog("Speichern des Tipps", name));
+    auto path = host().saveFileDialog(tipFileDialog(Memo2, kTextSaveTipTitle, "Speichern des Tipps", name));
     if (!path) return;
     writeTipFile(*path, sheetTexts(form1), sheetProvenance ? &*sheetProvenance : nullptr);
 }
@@ -99,7 +103,8 @@ void MainForm::Textladen(const std::string& Dateiname) {
 }
 
 void MainForm::SpeedButton16Click() {
-    if (auto path = host().openFileDialog(tipFileDialog("Tipp laden aus Datei", {}))) Textladen(*path);
+    if (auto path = host().openFileDialog(tipFileDialog(Memo2, kTextOpenTipTitle, "Tipp laden aus Datei", {})))
+        Textladen(*path);
     SpeedButton5Click();
 }
 
@@ -129,7 +134,7 @@ void MainForm::BitBtn7Click() {
     const std::string path = Home + "Tipp.txt";
     // For people, in any language: UTF-8 with byte-order mark.
     writeFileAtomically(path, encodeUtf8BomLines(memo.items));
-    host().openDocument(path);
+    openWrittenFile(path);
 }
 
 }  // namespace quintaro

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/MessageLines.h"
 #include "stats/Primes.h"
 
 namespace quintaro {
@@ -23,12 +24,15 @@ void numberBars(ChartModel& chart, const std::array<int, 91>& counter) {
         chart.addBar(n, counter[n], numberColour(n));
     }
     chart.setFixedLeftAxis(smallest, largest);
+    chart.primeColours = true;
 }
 
-void finish(ChartModel& chart, std::string caption) {
+using Caption = std::function<std::string(const MessageTable&)>;
+
+void finish(ChartModel& chart, const MessageTable& m, Caption caption) {
     chart.bottomAxis.automatic = true;
-    chart.bottomAxis.title = std::move(caption);
-    ++chart.revision;
+    chart.captionOf = std::move(caption);
+    chart.sayIn(m);
 }
 
 // The average cross sum as the captions show it; undefined without a draw.
@@ -69,6 +73,13 @@ Mask mainMask(const TZiehung& z) {
 }
 
 }  // namespace
+
+void ChartModel::sayIn(const MessageTable& texts) {
+    if (captionOf) bottomAxis.title = captionOf(texts);
+    primesLegend = primeColours ? messageOr(texts, kTextPrimes, "Primzahlen") : std::string();
+    othersLegend = primeColours ? messageOr(texts, kTextOtherNumbers, "übrige Zahlen") : std::string();
+    ++revision;
+}
 
 std::int64_t divideRoundHalfEven(std::int64_t numerator, std::int64_t denominator) {
     std::int64_t q = numerator / denominator, r = numerator % denominator;
@@ -201,8 +212,9 @@ FrequencyCounts frequencyStatistic(ChartModel& chart, const std::vector<TZiehung
     chart.Series1.marks = false;
     chart.begin();
     numberBars(chart, c.counter);
-    finish(chart, m[0] + "     " + m[1] + ": " + std::to_string(c.draws) + "    " + m[2] + ": " +
-                      average(c.crossSumTotal, c.draws));
+    finish(chart, m, [n = std::to_string(c.draws), avg = average(c.crossSumTotal, c.draws)](const MessageTable& t) {
+        return t[0] + "     " + t[1] + ": " + n + "    " + t[2] + ": " + avg;
+    });
     if (chance) {
         const ChanceTest t = chanceTest(c);
         chart.expectedLine.assign(90, t.expected);
@@ -216,7 +228,7 @@ void overdueStatistic(ChartModel& chart, const std::vector<TZiehung>& draws, dou
     const std::array<int, 91> counter = countOverdue(draws, {start, end, false});
     chart.begin();
     numberBars(chart, counter);
-    finish(chart, m[28]);
+    finish(chart, m, [](const MessageTable& t) { return t[28]; });
 }
 
 void crossSumStatistic(ChartModel& chart, const std::vector<TZiehung>& draws, double start,
@@ -225,8 +237,9 @@ void crossSumStatistic(ChartModel& chart, const std::vector<TZiehung>& draws, do
     chart.begin();
     for (int qs = c.smallest; qs <= c.largest; ++qs) chart.addBar(qs, c.counter[qs], Colour::Default);
     chart.setAutomaticLeftAxis();
-    finish(chart, m[13] + "     " + m[1] + ": " + std::to_string(c.draws) + "    " + m[14] + ": " +
-                      average(c.total, c.draws));
+    finish(chart, m, [n = std::to_string(c.draws), avg = average(c.total, c.draws)](const MessageTable& t) {
+        return t[13] + "     " + t[1] + ": " + n + "    " + t[14] + ": " + avg;
+    });
 }
 
 GroupCounts groupStatistic(ChartModel& chart, const std::vector<TZiehung>& draws, double start,
@@ -237,7 +250,9 @@ GroupCounts groupStatistic(ChartModel& chart, const std::vector<TZiehung>& draws
     if (size == 4) {
         for (int s = 1; s <= 90; ++s) chart.addBar(s, c.counter[s], Colour::Default);
         chart.setAutomaticLeftAxis();
-        finish(chart, m[1] + ": " + n + "   " + m[15] + " " + m[10] + " : " + found);
+        finish(chart, m, [n, found](const MessageTable& t) {
+            return t[1] + ": " + n + "   " + t[15] + " " + t[10] + " : " + found;
+        });
         return c;
     }
     const int lastBar = size == 2 ? 89 : 88;
@@ -249,9 +264,11 @@ GroupCounts groupStatistic(ChartModel& chart, const std::vector<TZiehung>& draws
     }
     chart.setFixedLeftAxis(smallest, largest);
     if (size == 2)
-        finish(chart, m[1] + " :" + n + "   " + m[9] + " :" + found);
+        finish(chart, m, [n, found](const MessageTable& t) { return t[1] + " :" + n + "   " + t[9] + " :" + found; });
     else
-        finish(chart, m[1] + " : " + n + "   " + m[11] + " " + m[10] + " :" + found);
+        finish(chart, m, [n, found](const MessageTable& t) {
+            return t[1] + " : " + n + "   " + t[11] + " " + t[10] + " :" + found;
+        });
     return c;
 }
 
@@ -273,13 +290,19 @@ PropertyCounts propertyStatistic(ChartModel& chart, const std::vector<TZiehung>&
         c.draws > 0 ? std::to_string(divideRoundHalfEven(total * 100, std::int64_t(c.draws) * 6)) : "-";
     switch (p) {
         case DrawProperty::Primes:
-            finish(chart, m[44] + " " + n + " " + m[1] + ".  " + share + "% waren Primzahlen.");
+            finish(chart, m, [n, share](const MessageTable& t) {
+                return t[44] + " " + n + " " + t[1] + ".  " + share + "% waren Primzahlen.";
+            });
             break;
         case DrawProperty::Odd:
-            finish(chart, m[46] + " " + n + " " + m[1] + ".  " + share + "% " + m[47] + ".");
+            finish(chart, m, [n, share](const MessageTable& t) {
+                return t[46] + " " + n + " " + t[1] + ".  " + share + "% " + t[47] + ".";
+            });
             break;
         case DrawProperty::Even:
-            finish(chart, m[48] + " " + n + " " + m[1] + ". " + share + "% " + m[49] + ".");
+            finish(chart, m, [n, share](const MessageTable& t) {
+                return t[48] + " " + n + " " + t[1] + ". " + share + "% " + t[49] + ".";
+            });
             break;
     }
     return c;
@@ -289,7 +312,7 @@ void sheetStatistic(ChartModel& chart, const std::vector<std::string>& fields, c
     const std::array<int, 91> counter = countSheetNumbers(fields);
     chart.begin();
     numberBars(chart, counter);
-    finish(chart, m[29]);
+    finish(chart, m, [](const MessageTable& t) { return t[29]; });
 }
 
 // ---------------------------------------------------------------------------

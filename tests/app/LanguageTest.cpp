@@ -6,7 +6,11 @@
 #include "app/AtomicFile.h"
 #include "app/LanguageLoader.h"
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
+#include "app/Registry.h"
+#include "app/Settings.h"
 #include "app/TextCodec.h"
+#include "stats/Statistics.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -121,6 +125,7 @@ TEST(ShippedLanguages, EveryLanguageReachesEveryControlAndMessage) {
         auto msgs = readTextLines(land + "meldungen.txt." + lang.code);
         ASSERT_GE(msgs.size(), 60u);
         for (int n : used) EXPECT_FALSE(msgs[n].empty()) << "message " << n;
+        for (int n = kTextSlipLeftOut; n <= kTextOtherNumbers; ++n) EXPECT_FALSE(msgs[n].empty()) << "message " << n;
     }
 }
 
@@ -204,3 +209,75 @@ TEST(MainFormLanguages, MissingBaseFileStillSetsSpracheAndCheckMarks) {
     EXPECT_EQ(m.Memo2[0], "Memo2");   // no message file loaded
     EXPECT_EQ(m.Memo2[1], "");
 }
+
+namespace quintaro {
+namespace {
+
+TEST(FirstStartLanguage, FromTheLocaleOfTheEnvironment) {
+    const struct {
+        const char *all, *messages, *lang;
+        const char* code;
+    } cases[] = {
+        {nullptr, nullptr, "es_ES.UTF-8", "sp"},
+        {nullptr, nullptr, "cs_CZ.UTF-8", "cz"},
+        {nullptr, "ru_RU.UTF-8", "en_US.UTF-8", "ru"},     // LC_MESSAGES before LANG
+        {"pl_PL", "ru_RU.UTF-8", "en_US.UTF-8", "pl"},     // LC_ALL before both
+        {"", "", "nl_BE@euro", "nl"},                      // empty counts as unset
+        {nullptr, nullptr, "tr", "tr"},
+        {nullptr, nullptr, "pt_BR.UTF-8", "de"},           // no files for it: German
+        {nullptr, nullptr, "C.UTF-8", "de"},
+        {nullptr, nullptr, "POSIX", "de"},
+        {nullptr, nullptr, "sp_XX", "de"},                 // the file code is no locale
+        {nullptr, nullptr, nullptr, "de"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(kLanguages[languageOfLocale(c.all, c.messages, c.lang)].code, c.code)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+TEST(FirstStartLanguage, AppliesOnlyWhileNoLanguageIsStored) {
+    test::ScriptedHost host;
+    for (bool stored : {false, true}) {
+        Registry reg;
+        RegKey& k = reg.key(kQuintaroKey);
+        k.writeInt("height", 454);
+        if (stored) k.writeInt("Sprache", 0);   // German chosen once: it stays
+        MainForm m(host);
+        m.Home = QUINTARO_BUILD_DIR "/";
+        m.firstStartLanguage = 3;
+        readSettings(m, reg);
+        EXPECT_EQ(m.Sprache, stored ? 0 : 3);
+        EXPECT_EQ(m.languageItems()[3]->checked, !stored);
+        EXPECT_EQ(m.Memo2[24], stored ? "Tipp" : "Apuesta");
+    }
+}
+
+// The chart keeps how its caption is made, so a language switch says it anew
+// (and its legend), without running the statistic again.
+TEST(MainFormLanguages, ChartCaptionAndLegendFollowTheLanguage) {
+    test::ScriptedHost host;
+    MainForm m(host);
+    m.Home = QUINTARO_BUILD_DIR "/";
+    m.selectLanguage(0);
+    const std::vector<TZiehung> draws{{46025, {1, 2, 3, 4, 5, 6, 7, 8}, {}}};
+    frequencyStatistic(m.Chart1, draws, 46000, 46100, m.Memo2, false);
+    EXPECT_EQ(m.Chart1.bottomAxis.title, "Häufigkeit der gezogenen Zahlen     Ziehungen: 1    " + m.Memo2[2] + ": 21");
+    EXPECT_EQ(m.Chart1.primesLegend, "Primzahlen");
+    const auto bars = m.Chart1.Series2.bars;
+    m.selectLanguage(1);
+    ASSERT_EQ(m.Memo2[0], "Frequency of drawn numbers");
+    EXPECT_EQ(m.Chart1.bottomAxis.title, m.Memo2[0] + "     " + m.Memo2[1] + ": 1    " + m.Memo2[2] + ": 21");
+    EXPECT_EQ(m.Chart1.primesLegend, "primes");
+    EXPECT_EQ(m.Chart1.othersLegend, "other numbers");
+    EXPECT_EQ(m.Chart1.Series2.bars, bars);
+    m.selectLanguage(5);
+    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind(m.Memo2[0], 0), 0u);
+    // A chart without numbered bars has no legend.
+    crossSumStatistic(m.Chart1, draws, 46000, 46100, m.Memo2);
+    EXPECT_TRUE(m.Chart1.primesLegend.empty());
+    m.selectLanguage(4);
+    EXPECT_EQ(m.Chart1.bottomAxis.title.rfind(m.Memo2[13], 0), 0u);
+}
+
+}  // namespace
+}  // namespace quintaro

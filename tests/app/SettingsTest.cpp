@@ -101,6 +101,7 @@ void changeEverything(MainForm& m) {
     m.Land = 5;
     m.TippTop = 41;
     m.TippLeft = 52;
+    m.tippOffsetsKept = true;   // a print kept them
     m.Sprache = 3;
     f1.self().geom.h = 560;
     f1.self().geom.w = 700;
@@ -190,6 +191,7 @@ TEST(Settings, WritesEveryValueInOrderWithItsType) {
     ScriptedHost host;
     MainForm m(host);
     m.DruckFont = {"Courier New", 12, Colour::Navy, true, false, true, false};
+    m.tippOffsetsKept = true;
     Registry reg;
     writeSettings(m, reg);
 
@@ -227,6 +229,29 @@ TEST(Settings, WritesEveryValueInOrderWithItsType) {
     EXPECT_EQ(k->readInt("TippAbgabe").value, 1);
     EXPECT_EQ(k->readInt("DruckPapier").value, 0);
     EXPECT_EQ(k->readString("Edit14F8").value, "schein.jpg");
+}
+
+// Slip offsets are the user's fit to the printer only once a print kept them
+// (or the store held them); until then the store leaves them out, and reading
+// it back gives the same defaults.
+TEST(Settings, SlipOffsetsAreStoredOnlyOnceTheyAreTheUsers) {
+    ScriptedHost host;
+    for (bool kept : {false, true}) {
+        MainForm m(host);
+        m.TippTop = kept ? 60 : 39;
+        m.TippLeft = kept ? 61 : 47;
+        m.tippOffsetsKept = kept;
+        Registry reg;
+        writeSettings(m, reg);
+        const RegKey* k = reg.findKey(kQuintaroKey);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->readInt("TippTop").ok(), kept);
+        EXPECT_EQ(k->readInt("TippLeft").ok(), kept);
+        auto back = readInto(host, reg);
+        EXPECT_EQ(back->tippOffsetsKept, kept);
+        EXPECT_EQ(back->TippTop, m.TippTop);
+        EXPECT_EQ(back->TippLeft, m.TippLeft);
+    }
 }
 
 TEST(Settings, FreshUserGetsDesignDefaults) {

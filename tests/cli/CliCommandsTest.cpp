@@ -330,6 +330,16 @@ TEST_F(CliCommands, SlipIsThePageOfThePrintCommand) {
                    "," + std::to_string(m.pos.top) + "]";
     EXPECT_EQ(py(r.out, "[[m['name'], m['left'], m['top']] for m in d['markers']]"), markers + "]");
 
+    // A tip the slip cannot hold is named and not crossed.
+    const std::string beyond = klt("1,2,3,4,5,60\r\n8,9,10,11,12,13\r\n");
+    Result leftOut = run({"slip", "--layout", "0", "--sheet", beyond, "--json"});
+    ASSERT_EQ(leftOut.rc, 0) << leftOut.err;
+    EXPECT_EQ(py(leftOut.out, "[d['leftOut'], sorted(set(c['row'] for c in d['crosses']))]"), "[[1],[2]]");
+    Result note = run({"slip", "--layout", "0", "--sheet", beyond});
+    EXPECT_NE(note.out.find("Nicht angekreuzt: Tipp 1 – Zahlen über 49 passen nicht auf diesen Schein.\n"),
+              std::string::npos)
+        << note.out;
+
     Result paper = run({"slip", "--set", "Form5.ComboBox1=3", "--set", "Form5.CheckBox3=2", "--json"});
     ASSERT_EQ(paper.rc, 0) << paper.err;
     EXPECT_EQ(py(paper.out, "[d['page'], [m['name'] for m in d['markers'] if 'Spiel77' in m['name']]]"),

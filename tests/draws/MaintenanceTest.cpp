@@ -228,6 +228,21 @@ TEST(DrawDeletion, AsksFirstNamingTheDrawAndNoKeepsIt) {
     EXPECT_EQ(t.file(), (std::vector<TZiehung>{k19, k23}));
 }
 
+TEST(DrawEntry, DialogTitleIsInTheProgramsLanguage) {
+    for (const auto& [code, title] : {std::pair{"ru", "Ввод чисел тиража"}, std::pair{"de", "Zahlen der Ziehung eingeben"}}) {
+        Maint t({k19, k21, k23});
+        t.m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt." + std::string(code)));
+        t.show(may(23));
+        std::string shown;
+        t.host.modal["Form3"] = [&] {
+            shown = t.m.form3.self().caption;   // also the caption of its box
+            return ModalResult::Cancel;
+        };
+        t.m.dispatch("Form1", "BitBtn8", Event::Click);
+        EXPECT_EQ(shown, title);
+    }
+}
+
 TEST(DrawEntry, RepeatedMainNumbersAreRefusedNamingTheFieldsUntilMended) {
     Maint t({k19, k21, k23});
     t.m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt.de"));

@@ -163,7 +163,7 @@ TEST(DrawUpdate, NewestYesterdayAsksOnceForToday) {
     auto f = u.file();
     ASSERT_EQ(f.size(), before + 1);
     EXPECT_EQ(f.back(), draw(may(24), {31, 32, 33, 34, 35, 36, 37, 38}));
-    EXPECT_EQ(u.m.StatusBar1.panels[0], "Received " + std::to_string(u.answers[0].body.size()) + " bytes");
+    EXPECT_EQ(u.m.StatusBar1.panels[0], std::to_string(u.answers[0].body.size()) + " Bytes empfangen");
     EXPECT_EQ(u.m.StatusBar1.panels[1], "Keine Gewähr für die Richtigkeit der Zahlen!");
     EXPECT_EQ(u.m.Datum1, may(24));
     EXPECT_EQ(u.m.Label29.caption, "So 24.05.26    31  32  33  34  35  36 J:37 S:38");
@@ -223,7 +223,7 @@ TEST(DrawUpdate, StatusOfADayWithoutDraw) {
         {{"--day-status", "20260524=500"}, "24.05.2026 noch nicht da!"},
         // A failed day is named at the end instead of the last status.
         {{"--day-status", "20260524=404"}, "nicht gelesen: 24.05.2026 (404)"},
-        {{"--day", "20260524=empty.txt"}, "Received 0 bytes"},
+        {{"--day", "20260524=empty.txt"}, "0 Bytes empfangen"},
     };
     for (const auto& c : cases) {
         Update u(storedUpTo(23));
@@ -306,7 +306,7 @@ TEST(DrawUpdate, StopButtonEndsBeforeTheNextRequest) {
     u.duringRequest = [&] {
         runningStateSeen = !u.m.form1["BitBtn1"].enabled && !u.m.form1["SpeedButton10"].enabled &&
                            !u.m.form1["Button1"].enabled && u.m.form1["SpeedButton8"].visible &&
-                           u.m.StatusBar1.panels[0] == "Loading";
+                           u.m.StatusBar1.panels[0] == "Lade …";
         u.m.dispatch("Form1", "SpeedButton8", Event::Click);
     };
     const std::size_t before = u.file().size();
@@ -314,6 +314,8 @@ TEST(DrawUpdate, StopButtonEndsBeforeTheNextRequest) {
     EXPECT_TRUE(runningStateSeen);
     EXPECT_EQ(u.requestedDays(), Days{"20260519"});
     EXPECT_EQ(u.file().size(), before + 1);   // the answer under way is still stored
+    // Not the last day's status: the stop and what it left.
+    EXPECT_EQ(u.m.StatusBar1.panels[0], "Aktualisierung angehalten. Hinzugefügte Ziehungen: 1");
     u.expectIdle();
 }
 

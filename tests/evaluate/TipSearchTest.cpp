@@ -95,10 +95,10 @@ TEST(TipSearch, ThresholdZeroAsksForEveryRowAtEveryDraw) {
     EXPECT_EQ(s.host.messages.back(), "M6: 10.01.2026   M7");
 }
 
-TEST(TipSearch, ThresholdSevenRunsToTheEndAndLeavesTheNewestDraw) {
+TEST(TipSearch, CompleteSearchLeavesTheNewestDraw) {
     Search s;
     s.m.DateTimePicker1.date = kSat3 + 4;   // the newest draw lies outside the window
-    s.fill(1, {"11", "22", "33", "44", "55", "66"});
+    s.fill(1, {"11", "22", "33", "44", "55", "66"});   // six at the newest draw: one question, Yes
     s.fill(2, {"11", "22", "33", "2", "3", "77"});   // 3 + J: wins
     s.fill(3, {"1", "2", "3", "4", "77", "88"});     // 0 + J + S: no win
     s.fill(4, {"11", "22", "33", "1", "2", "3"});    // 3 alone: no win
@@ -106,10 +106,9 @@ TEST(TipSearch, ThresholdSevenRunsToTheEndAndLeavesTheNewestDraw) {
     s.fill(6, {"11", "22", "33", "44", "1", "2"});   // 4: wins
     s.fill(7, {"11", "x", "33", "44", "1", "2"});    // ends at the text
     s.hit(12).caption = "old";
-    s.run("7");
-    // Nothing found is said so.
-    EXPECT_EQ(s.host.messages, std::vector<std::string>{"none reached 7"});
-    EXPECT_EQ(s.host.captions, std::vector<std::string>{"M117"});
+    s.run("6");
+    EXPECT_EQ(s.host.messages, std::vector<std::string>{"M6: 10.01.2026   M7"});
+    EXPECT_EQ(s.host.captions, std::vector<std::string>{"M8"});
     const struct {
         int row;
         const char* caption;
@@ -133,6 +132,28 @@ TEST(TipSearch, ThresholdSevenRunsToTheEndAndLeavesTheNewestDraw) {
     EXPECT_FALSE(s.host.busy);
     // The sheet itself is left as it was.
     EXPECT_EQ(sheetRow(s.m.form1, 2).texts(), (T6{"11", "22", "33", "2", "3", "77"}));
+}
+
+TEST(TipSearch, NothingFoundSaysSoAndGoesBackToTheDrawShownBefore) {
+    Search s;
+    s.m.sortieren = true;
+    s.m.DateTimePicker1.date = kSat3 + 4;
+    s.m.SpeedButton5Click();   // shows the draw of 7 January
+    const std::string line = s.m.Label29.caption, qs = s.m.Label13.caption;
+    ASSERT_EQ(s.m.Zahl[1], 10);
+    s.fill(1, {"10", "20", "1", "2", "3", "4"});
+    s.run("7");
+    EXPECT_EQ(s.host.messages, std::vector<std::string>{"none reached 7"});
+    EXPECT_EQ(s.host.captions, std::vector<std::string>{"M117"});
+    // Not the last window date with the newest draw's numbers: 7 January whole.
+    EXPECT_EQ(s.m.Label29.caption, line);
+    EXPECT_EQ(s.m.Label35.caption, line);
+    EXPECT_EQ(s.m.Label13.caption, qs);
+    EXPECT_EQ(s.m.Zahl[1], 10);
+    EXPECT_EQ(s.m.Datum1, kSat3 + 4);
+    EXPECT_EQ(s.hit(1).caption.substr(0, 1), "2");
+    EXPECT_EQ(s.m.Chart1.Series2.bars.size(), 10u);   // the search itself was complete
+    EXPECT_TRUE(s.m.lastSearch.complete);
 }
 
 TEST(TipSearch, NoEndsAtOnceAndGoesBackToTheDrawShownBefore) {

@@ -126,6 +126,47 @@ TEST(SlipPage, CrossesOnlyForTipsNamedAfterTheirField) {
     EXPECT_EQ(filledSlipRows(in.sheet), 2);   // the cost counts the two tips
 }
 
+// A box of the built-in slips holds 1..49: a tip with a larger number would
+// cross other numbers of its own or another tip's box, so it gets no cross;
+// the own layout places every number by its geometry.
+TEST(SlipPage, TipsWithNumbersAbove49AreLeftOutOnBuiltInLayouts) {
+    const struct {
+        int layout;
+        SlipStructure structure;
+        std::vector<int> leftOut;
+        std::size_t crosses;
+    } cases[] = {
+        {0, SlipStructure::Blocks7x7, {1, 4}, 12},
+        {1, SlipStructure::Line49x1, {1, 4}, 12},
+        {12, SlipStructure::Blocks7x7, {1, 4}, 12},
+        {kSlipOwnLayout, SlipStructure::Blocks7x7, {}, 24},
+    };
+    for (const auto& c : cases) {
+        SlipPrintInput in = input(c.layout);
+        in.structure = c.structure;
+        in.ownGeometry = kLayout0;
+        in.sheet[0] = {"5", "27", "34", "59", "60", "65"};   // would land on 10, 11 and 16 of box 2
+        in.sheet[1] = {"1", "2", "3", "4", "5", "49"};       // 49 still fits
+        in.sheet[3] = {"1", "2", "3", "4", "5", "90"};
+        in.sheet[4] = {"44", "45", "46", "47", "48", "49"};
+        const SlipPageModel page = buildSlipPage(in);
+        EXPECT_EQ(page.rowsLeftOut, c.leftOut) << c.layout;
+        EXPECT_EQ(slipRowsLeftOut(in.sheet, c.layout), c.leftOut) << c.layout;
+        EXPECT_EQ(page.crosses.size(), c.crosses) << c.layout;
+        EXPECT_EQ(crossedSlipRows(in.sheet, c.layout), static_cast<int>(c.crosses / 6)) << c.layout;
+        for (const SlipMark& m : page.crosses)   // no cross of row 1 or row 4
+            EXPECT_TRUE(c.layout == kSlipOwnLayout || (m.name != "QRLabel1" && m.name != "QRLabel19")) << m.name;
+    }
+    // The own layout keeps the formula, beyond the box as well.
+    SlipPrintInput own = input(kSlipOwnLayout);
+    own.ownGeometry = kLayout0;
+    own.sheet[0] = {"5", "27", "34", "59", "60", "90"};
+    const SlipPageModel page = buildSlipPage(own);
+    ASSERT_EQ(page.crosses.size(), 6u);
+    EXPECT_EQ(page.crosses[5].pos, crossPosition(1, 90, kLayout0, SlipStructure::Blocks7x7, 50, 52));
+    EXPECT_EQ(slipRowList({1, 4, 11}), "1, 4, 11");
+}
+
 TEST(SlipPage, MarkersOfDaysAndGames) {
     // Layout 0, Saturday only, Spiel 77 yes, Super 6 greyed, Glücksspirale no.
     SlipPrintInput in = input(0);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
 #include "draws/Dates.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
@@ -87,6 +88,7 @@ TEST_F(Slip, DialogOpensWithStoredValuesAndTheCost) {
     m.neuerSchein = 3;
     m.TippTop = 12;
     m.TippLeft = 34;
+    m.tippOffsetsKept = true;   // as a print or the store left them
     std::string cost, oben, links;
     int layout = -1;
     bool s77 = false, s6grey = false, glueck = true;
@@ -108,6 +110,83 @@ TEST_F(Slip, DialogOpensWithStoredValuesAndTheCost) {
     EXPECT_TRUE(s77);
     EXPECT_TRUE(s6grey);
     EXPECT_FALSE(glueck);
+}
+
+// Before the first print no offsets are the user's: the dialog shows those of
+// the layout it shows, the own layout the defaults. A print keeps them.
+TEST_F(Slip, FirstPrintOpensWithTheOffsetsOfItsLayout) {
+    fill(1, {"1", "2", "3", "4", "5", "6"});
+    const struct {
+        int layout;
+        std::string oben, links;
+    } cases[] = {{0, "50", "52"}, {3, "46", "81"}, {12, "44", "105"}, {kSlipOwnLayout, "39", "47"}};
+    for (const auto& c : cases) {
+        m.neuerSchein = c.layout;
+        std::string oben, links;
+        answer(ModalResult::Cancel, [&] {
+            oben = d["Edit1"].text;
+            links = d["Edit2"].text;
+        });
+        m.SpeedButton12Click();
+        EXPECT_EQ(oben, c.oben) << c.layout;
+        EXPECT_EQ(links, c.links) << c.layout;
+        EXPECT_FALSE(m.tippOffsetsKept);
+    }
+    m.neuerSchein = 0;
+    answer(ModalResult::Ok, [&] { d["UpDown1"].position = 53; });
+    m.SpeedButton12Click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].crosses[0].pos, (SlipPos{52, 53}));
+    EXPECT_TRUE(m.tippOffsetsKept);
+    std::string oben;
+    answer(ModalResult::Cancel, [&] { oben = d["Edit1"].text; });
+    m.SpeedButton12Click();
+    EXPECT_EQ(oben, "53");   // the user's fit from now on
+}
+
+// Tips the slip cannot hold are named under the cost and not paid for; the
+// own layout holds them again.
+TEST_F(Slip, TipsTheSlipCannotHoldAreNamedAndNotCounted) {
+    m.Memo2.replace(std::vector<std::string>(kTextSlipLeftOut, "x"));   // a table without the note: the German text
+    fill(1, {"5", "27", "34", "59", "60", "65"});
+    fill(2, {"1", "2", "3", "4", "5", "6"});
+    fill(3, {"7", "8", "9", "10", "11", "90"});
+    m.neuerSchein = 0;
+    onDay(2026, 5, 28);   // Saturday only, fee 0,50
+    std::string cost, note, ownCost;
+    bool shown = false, ownShown = true;
+    int ownTipp = 0;
+    answer(ModalResult::Ok, [&] {
+        cost = d["Label4"].caption;
+        note = d["Label6"].caption;
+        shown = d["Label6"].visible;
+        d["RadioGroup1"].itemIndex = kSlipOwnLayout;
+        m.dispatch("Form5", "RadioGroup1", Event::Click);
+        ownCost = d["Label4"].caption;
+        ownShown = d["Label6"].visible;
+        ownTipp = m.slipDialog.Tipp;
+        d["RadioGroup1"].itemIndex = 0;
+        m.dispatch("Form5", "RadioGroup1", Event::Click);
+    });
+    m.SpeedButton12Click();
+    EXPECT_EQ(cost, "1,25 \xE2\x82\xAC");   // one tip crossed: 0,75 + 0,50
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(note, "Nicht angekreuzt: Tipp 1, 3 – Zahlen über 49 passen nicht auf diesen Schein.");
+    EXPECT_EQ(ownCost, "2,75 \xE2\x82\xAC");
+    EXPECT_FALSE(ownShown);
+    EXPECT_EQ(ownTipp, 3);
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].crosses.size(), 6u);   // row 2 only
+    EXPECT_EQ(printed[0].crosses[0].name, "QRLabel7");
+    EXPECT_EQ(printed[0].rowsLeftOut, (std::vector<int>{1, 3}));
+
+    // In the program's language.
+    std::vector<std::string> lines(kTextSlipLeftOut + 1, "x");
+    lines[kTextSlipLeftOut] = "Not crossed: tip %1";
+    m.Memo2.replace(lines);
+    answer(ModalResult::Cancel, [&] { note = d["Label6"].caption; });
+    m.SpeedButton12Click();
+    EXPECT_EQ(note, "Not crossed: tip 1, 3");
 }
 
 TEST_F(Slip, StoredLayoutOutsideTheListStartsFromTheFirst) {

@@ -128,6 +128,45 @@ TEST(TipOutput, SaveAndLoadRoundTrip) {
     EXPECT_TRUE(o.host.errors.empty());
 }
 
+TEST(TipOutput, FileDialogsSpeakTheProgramsLanguage) {
+    Output o;
+    o.m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt.ru"));
+    o.host.fileAnswers = {std::nullopt, std::nullopt};
+    o.click("SpeedButton15");
+    o.click("SpeedButton16");
+    ASSERT_EQ(o.host.requests.size(), 2u);
+    EXPECT_EQ(o.host.requests[0].title, "Сохранить ставку");
+    EXPECT_EQ(o.host.requests[0].filter, "Файл ставок|*.klt");
+    EXPECT_EQ(o.host.requests[1].title, "Загрузить ставку из файла");
+    EXPECT_EQ(o.host.requests[1].filter, "Файл ставок|*.klt");
+}
+
+// Where the desktop has no program for the text, the status line says where
+// the file is.
+TEST(TipOutput, ReadableTextThatCannotBeOpenedIsNamedInTheStatusLine) {
+    struct NoOpener : RecordingHost {
+        bool openDocument(const std::string& p) override {
+            opened.push_back(p);
+            return false;
+        }
+    } host;
+    test::TempDir dir;
+    MainForm m(host);
+    m.Home = dir.str();
+    sheetRow(m.form1, 1).fields[0]->text = "1";
+    ASSERT_TRUE(m.dispatch("Form1", "BitBtn7", Event::Click));
+    ASSERT_EQ(host.opened, std::vector<std::string>{dir.str() + "Tipp.txt"});
+    EXPECT_EQ(m.StatusBar1.panels[0], "Kein Programm zum Öffnen gefunden. Die Datei liegt hier: " + dir.str() + "Tipp.txt");
+    m.Memo2.replace(readTextLines(QUINTARO_SOURCE_DIR "/land/meldungen.txt.en"));
+    ASSERT_TRUE(m.dispatch("Form1", "BitBtn7", Event::Click));
+    EXPECT_EQ(m.StatusBar1.panels[0], "No program found to open it. The file is here: " + dir.str() + "Tipp.txt");
+
+    // Opened: nothing to say.
+    Output o;
+    o.click("BitBtn7");
+    EXPECT_TRUE(o.m.StatusBar1.panels.empty() || o.m.StatusBar1.panels[0].empty());
+}
+
 TEST(TipOutput, SaveAndLoadFailuresReachTheErrorBox) {
     Output o;
     o.fill(1, {"1", "2", "3", "4", "5", "6"});

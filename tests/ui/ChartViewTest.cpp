@@ -5,6 +5,8 @@
 #include <cmath>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
@@ -84,7 +86,14 @@ private slots:
         QCOMPARE(green->at(0), model.Series2.bars[0].y);
         QCOMPARE(green->at(1), 0.0);
         QVERIFY(!s->isLabelsVisible());
-        QVERIFY(!v.chart()->legend()->isVisible());
+        // The legend names the two colours; the chance line is not in it.
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(v.chart()->legend()->isVisible());
+        QStringList shown;
+        for (QLegendMarker* marker : v.chart()->legend()->markers())
+            if (marker->isVisible()) shown << marker->label();
+        QCOMPARE(shown, (QStringList{QString::fromUtf8("übrige Zahlen"), QStringLiteral("Primzahlen")}));
 
         auto* left = axis<QValueAxis>(v, Qt::AlignLeft);
         QVERIFY(left);

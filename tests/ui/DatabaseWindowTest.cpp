@@ -1,6 +1,7 @@
 // The "Datenbank" tab as a user works with it: the update from the stand-in
 // draw server on 127.0.0.1, entering a draw in the dialog, deleting one.
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
@@ -56,6 +57,55 @@ private slots:
         QCOMPARE(ctl().Position, static_cast<int>(after.size()) - 1);
         QVERIFY(find<QPushButton>("BitBtn1")->isEnabled());
         QVERIFY(!find<QWidget>("SpeedButton8")->isVisible());
+    }
+
+    // Clicking into the day, month or year of a date field and typing sets
+    // the date, as in any desktop date field.
+    void typingDigitsIntoADateFieldSetsTheDate() {
+        ctl().bringToFront(ctl().form1["TabSheet4"]);
+        m_w->syncAll();
+        auto* picker = find<QDateEdit>("DateTimePicker1");
+        QVERIFY(picker->isVisible());
+        auto* edit = picker->findChild<QLineEdit*>();
+        const struct {
+            int cursor;   // where the click lands in "05.09.2026"
+            const char* typed;
+            QDate date;
+        } cases[] = {{8, "2010", QDate(2010, 9, 5)}, {1, "17", QDate(2026, 9, 17)}, {4, "03", QDate(2026, 3, 5)}};
+        for (const auto& c : cases) {
+            MainForm::setPickerDate(ctl().form1["DateTimePicker1"], encodeDate(2026, 9, 5));
+            m_w->syncAll();
+            QCOMPARE(edit->text(), QStringLiteral("05.09.2026"));
+            picker->setFocus();
+            edit->setCursorPosition(c.cursor);
+            const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            edit->setCursorPosition(0);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+            QTest::keyClicks(picker, c.typed);
+            QCOMPARE(picker->date(), c.date);
+            QCOMPARE(ctl().form1["DateTimePicker1"].date, static_cast<double>(QDate(1899, 12, 30).daysTo(c.date)));
+        }
+    }
+
+    // The entry dialog's title, and that of its box, speak the program's language.
+    void entryDialogSpeaksTheProgramsLanguage() {
+        find<QAction>("Russisch1")->trigger();
+        QString title, boxTitle;
+        std::shared_ptr<bool> boxSeen;
+        auto seen = uitest::onNextModal([&](QWidget* dlg) {
+            title = dlg->windowTitle();
+            for (int i = 1; i <= 6; ++i) dlg->findChild<QSpinBox*>("UpDown" + QString::number(i))->setValue(9);
+            boxSeen = uitest::onNextModal([&](QWidget* box) {
+                boxTitle = box->windowTitle();
+                uitest::onNextModal([](QWidget* again) { again->close(); });   // the dialog again: leave it
+            });
+            QTest::mouseClick(dlg->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>("BitBtn8"), Qt::LeftButton);
+        QVERIFY(*seen);
+        QVERIFY(boxSeen && *boxSeen);
+        QCOMPARE(title, QString::fromUtf8("Ввод чисел тиража"));
+        QCOMPARE(boxTitle, title);
     }
 
     void enteringADrawOfAStoredDateReplacesIt() {

@@ -1,12 +1,14 @@
 // "Tipps berechnen" in the running window over the shipped history: default
 // settings fill twelve rows that pass; a second press stops a long run.
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QStatusBar>
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Setup.h"
@@ -69,6 +71,38 @@ private slots:
         QCOMPARE(maximum->value(), 4);
         maximum->stepDown();             // the range starts at the minimum now
         QCOMPARE(ud3.position, 4);
+    }
+
+    // The message that the budget ran out ends the command: it is read whole
+    // in the status bar, not only in its tool tip, and the tabs stay whole.
+    void budgetMessageIsReadWhole() {
+        for (const char* menuItem : {"Deutsch1", "Franzsisch1"}) {
+            find<QAction>(menuItem)->trigger();
+            find<QSpinBox>("UpDown7")->setValue(1);   // a thousand candidates ...
+            ctl().form1["UpDown1"].position = 279;     // ... for rows no candidate meets
+            ctl().form1["UpDown2"].position = 279;
+            ctl().form1["CheckBox22"].checked = true;
+            ctl().form1["UpDown10"].position = 6;
+            m_w->syncAll();
+            QTest::mouseClick(find<QPushButton>("BitBtn4"), Qt::LeftButton);
+            QTest::qWait(50);
+            auto* panel = find<StatusPanel>("StatusBar1Panel1");
+            QVERIFY(panel->fullText().startsWith(QString::fromStdString(ctl().Memo2[25])));
+            QCOMPARE(panel->text(), panel->fullText());
+            const QRect room = panel->contentsRect();
+            const QRect need = QFontMetrics(panel->font()).boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, panel->text());
+            QVERIFY2(need.height() <= room.height(), qPrintable(QString("%1 > %2").arg(need.height()).arg(room.height())));
+            // The contents make room for the longer status bar.
+            auto* tabs = find<QWidget>("PageControl1");
+            const int tabsBottom = tabs->mapTo(m_w.get(), QPoint(0, tabs->height())).y();
+            QVERIFY2(tabsBottom <= m_w->statusBar()->geometry().top() + 3,
+                     qPrintable(QString("tabs end at %1, status bar (%2 lines) starts at %3; window %4, central %5, sb %6, Groesse %7, geom.h %8")
+                                    .arg(tabsBottom).arg(panel->lines()).arg(m_w->statusBar()->geometry().top())
+                                    .arg(m_w->height()).arg(m_w->centralWidget()->height()).arg(m_w->statusBar()->height())
+                                    .arg(ctl().Groesse).arg(ctl().form1.self().geom.h)));
+            const QByteArray dir = qgetenv("QUINTARO_SHOTS");
+            if (!dir.isEmpty()) QVERIFY(m_w->grab().save(QString::fromLocal8Bit(dir) + "/budget-" + menuItem + ".png"));
+        }
     }
 
     void pressingAgainStopsALongRun() {

@@ -2,7 +2,12 @@
 // navigation by clicks, the language menu, hints, resizing, the error box.
 
 #include <QAction>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QAbstractAxis>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QLabel>
@@ -12,8 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/MessageLines.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Setup.h"
+#include "stats/ui/ChartView.h"
 #include "ui/UiSupport.h"
 
 using namespace quintaro;
@@ -75,10 +82,81 @@ private slots:
         QCOMPARE(QString::fromStdString(ctl().Memo2[24]), QStringLiteral("Tipp"));
     }
 
+    // The chart says its caption and legend in the language just chosen,
+    // without a chart button being pressed.
+    void chartFollowsALanguageSwitch() {
+        auto* view = find<ChartView>("Chart1");
+        QVERIFY(view);
+        ctl().bringToFront(ctl().TabSheet5);   // the "Diagramm" tab in front
+        m_w->syncAll();
+        const QByteArray shots = qgetenv("QUINTARO_SHOTS");
+        const struct {
+            const char* menuItem;
+            int message;
+        } cases[] = {{"Englisch1", 0}, {"Russisch1", 0}, {"Trkisch1", 0}, {"Deutsch1", 0}};
+        for (const auto& c : cases) {
+            find<QAction>(c.menuItem)->trigger();
+            QTest::qWait(20);
+            const QString caption = QString::fromStdString(ctl().Memo2[c.message]).toHtmlEscaped().replace(' ', "&nbsp;");
+            const auto axes = view->chart()->axes(Qt::Horizontal);
+            QVERIFY(!axes.isEmpty());
+            QVERIFY2(axes.front()->titleText().startsWith(caption), qPrintable(axes.front()->titleText()));
+            QStringList legend;
+            for (QLegendMarker* marker : view->chart()->legend()->markers())
+                if (marker->isVisible()) legend << marker->label();
+            QVERIFY(view->chart()->legend()->isVisible());
+            QCOMPARE(legend, (QStringList{QString::fromStdString(messageOr(ctl().Memo2, kTextOtherNumbers, "")),
+                                          QString::fromStdString(messageOr(ctl().Memo2, kTextPrimes, ""))}));
+            if (!shots.isEmpty()) {
+                QTest::qWait(50);
+                m_w->grab().save(QString::fromLocal8Bit(shots) + "/chart-after-switch-" + c.menuItem + ".png");
+            }
+        }
+    }
+
+    // The "Analyse" window writes in the main window's font.
+    void analyseWindowUsesTheMainWindowsFont() {
+        QFont font;
+        auto seen = uitest::onNextModal([&](QWidget* w) { font = w->font(); });
+        m_w->showAnalysis();
+        QVERIFY(*seen);
+        QCOMPARE(font.family(), find<QTabWidget>("PageControl1")->font().family());
+        QCOMPARE(font.pointSize(), find<QTabWidget>("PageControl1")->font().pointSize());
+    }
+
+    // The status bar is a line high when empty, and the tabs reach down to it:
+    // no empty strip between them or under it.
+    void statusBarIsOneLineRightUnderTheTabs() {
+        QStatusBar* bar = m_w->statusBar();
+        const int line = QFontMetrics(find<QLabel>("StatusBar1Panel1")->font()).lineSpacing();
+        for (const std::string text : {std::string(), std::string("Lade …")}) {
+            ctl().setStatus(0, text);
+            ctl().setStatus(1, text);
+            m_w->syncAll();
+            QTest::qWait(20);
+            QVERIFY2(bar->height() >= line, qPrintable(QString::number(bar->height())));
+            QVERIFY(bar->height() < 2 * line + 4);
+            auto* tabs = find<QTabWidget>("PageControl1");
+            const int tabsBottom = tabs->mapTo(m_w.get(), QPoint(0, tabs->height())).y();
+            QVERIFY2(std::abs(bar->geometry().top() - tabsBottom) <= 3,
+                     qPrintable(QString("tabs end at %1, status bar starts at %2").arg(tabsBottom).arg(bar->geometry().top())));
+        }
+    }
+
     void hoveringShowsTheHintInTheStatusBar() {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(find<QToolButton>("SpeedButton7"), &enter);
         QCOMPARE(find<QLabel>("StatusBar1Panel1")->text(), QStringLiteral("nächste Ziehung anzeigen"));
+        // A hint too long for the panel stays on one line: the layout does not
+        // change as the mouse moves.
+        const int barHeight = m_w->statusBar()->height();
+        ctl().form1["SpeedButton6"].hint = std::string(40, 'x') + " vorherige Ziehung anzeigen " + std::string(60, 'y');
+        QApplication::sendEvent(find<QToolButton>("SpeedButton6"), &enter);
+        QTest::qWait(20);
+        auto* panel = find<StatusPanel>("StatusBar1Panel1");
+        QCOMPARE(panel->lines(), 1);
+        QVERIFY(panel->text().endsWith(QChar(0x2026)));
+        QCOMPARE(m_w->statusBar()->height(), barHeight);
     }
 
     void doublingTheHeightDoublesTheControls() {
@@ -156,6 +234,42 @@ private slots:
         QCOMPARE(ctl().Sprache, 1);
         QVERIFY(find<QAction>("Englisch1")->isChecked());
         QCOMPARE(ctl().form1.self().geom.h, height);
+    }
+
+    // A new user's first start speaks the locale's language; from then on the
+    // stored language wins over the locale.
+    void firstStartSpeaksTheLocalesLanguage() {
+        m_w.reset();
+        QFile::remove(m_home.path() + "/settings.reg");   // no language stored
+        auto startWith = [&](const char* lang) {
+            qputenv("LC_ALL", "");
+            qputenv("LC_MESSAGES", "");
+            qputenv("LANG", lang);
+            qputenv("QUINTARO_HOME", m_home.path().toLocal8Bit());
+            StartOptions o = startOptionsFromEnvironment({"quintaro"});
+            qunsetenv("QUINTARO_HOME");
+            qputenv("LC_ALL", "C.UTF-8");
+            o.home = m_home.path().toStdString() + "/";
+            o.dataFolder.clear();   // the language files of the test's program folder
+            o.runUpdate = false;
+            m_w = std::make_unique<MainWindow>(o);
+            installPlatformSeams(m_w->controller());
+            m_w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+            m_w->startUp();
+        };
+        startWith("es_ES.UTF-8");
+        QCOMPARE(ctl().Sprache, 3);
+        QVERIFY(find<QAction>("Spanisch1")->isChecked());
+        QCOMPARE(QString::fromStdString(ctl().Memo2[24]), QStringLiteral("Apuesta"));
+        QVERIFY(m_w->close());
+        startWith("cs_CZ.UTF-8");   // the stored Spanish wins
+        QCOMPARE(ctl().Sprache, 3);
+        find<QAction>("SCHECHISCH1")->trigger();
+        QVERIFY(m_w->close());
+        startWith("es_ES.UTF-8");
+        QCOMPARE(ctl().Sprache, 9);
+        QCOMPARE(QString::fromStdString(ctl().Memo2[24]), QStringLiteral("Sloupec"));
     }
 
     void screenshotsOfEveryTab() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -13,6 +14,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/Setup.h"
+#include "tips/Sheet.h"
 #include "ui/UiSupport.h"
 
 using namespace quintaro;
@@ -94,6 +96,35 @@ private slots:
         QStringList got;
         for (int n = 56; n <= 61; ++n) got << field(n)->text();
         QCOMPARE(got, (QStringList{"3", "7", "12", "25", "44", "60"}));
+    }
+
+    // The search's question asks about the rows' hit labels: it stands beside
+    // the sheet, not over rows 5 to 10.
+    void searchQuestionLeavesTheSheetInSight() {
+        typeRow(1, {14, 29, 34, 57, 59, 69});   // the newest draw: a six
+        MainForm& m = m_w->controller();
+        QRect box, sheet;
+        auto threshold = uitest::onNextModal([&](QWidget* input) {
+            static_cast<QDialog*>(input)->findChild<QLineEdit*>()->setText("6");
+            uitest::onNextModal([&](QWidget* question) {
+                box = question->frameGeometry();
+                for (int r = 1; r <= kSheetRowCount; ++r) {
+                    const SheetRow row = sheetRow(m.form1, r);
+                    for (const Control* c : {row.label, row.fields[0], row.hit, row.qs}) {
+                        auto* w = find<QWidget>(QString::fromStdString(c->name));
+                        sheet |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+                    }
+                }
+                static_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();
+            });
+            static_cast<QDialog*>(input)->accept();
+        });
+        QTest::mouseClick(find<QToolButton>("SpeedButton4"), Qt::LeftButton);
+        QVERIFY(*threshold);
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(!box.intersects(sheet), qPrintable(QString("box %1,%2 %3x%4, sheet %5,%6 %7x%8")
+                                                       .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                       .arg(sheet.x()).arg(sheet.y()).arg(sheet.width()).arg(sheet.height())));
     }
 
     void screenshotOfAnEvaluatedSheet() {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +85,56 @@ private slots:
         const QStringList english = tipText();
         QVERIFY2(english[0].endsWith("Wednesday 27.05.26"), qPrintable(english[0]));
         QCOMPARE(english.size(), 6);
+    }
+
+    // The open and save dialogs speak the program's language, title and filter.
+    void fileDialogsSpeakTheProgramsLanguage() {
+        fillSheet();
+        find<QAction>("Russisch1")->trigger();
+        const QByteArray shots = qgetenv("QUINTARO_SHOTS");
+        struct Seen {
+            QString title;
+            QStringList filters;
+        };
+        auto look = [&](const char* button, const QString& shot) {
+            Seen seen;
+            auto shown = uitest::onNextModal([&](QWidget* dlg) {
+                auto* fd = qobject_cast<QFileDialog*>(dlg);
+                QVERIFY(fd);
+                seen = {fd->windowTitle(), fd->nameFilters()};
+                if (!shots.isEmpty()) dlg->grab().save(QString::fromLocal8Bit(shots) + "/" + shot);
+                fd->reject();
+            });
+            QTest::mouseClick(find<QWidget>(button), Qt::LeftButton);
+            [&] { QVERIFY(*shown); }();
+            return seen;
+        };
+        const Seen save = look("SpeedButton15", "save-dialog-ru.png");
+        QCOMPARE(save.title, QString::fromUtf8("Сохранить ставку"));
+        QCOMPARE(save.filters, QStringList{QString::fromUtf8("Файл ставок (*.klt)")});
+        const Seen open = look("SpeedButton16", "open-dialog-ru.png");
+        QCOMPARE(open.title, QString::fromUtf8("Загрузить ставку из файла"));
+        QCOMPARE(open.filters, QStringList{QString::fromUtf8("Файл ставок (*.klt)")});
+    }
+
+    // Without a program for the text, the status line names the file, whole.
+    void tipTextNoProgramOpensIsNamedInTheStatusLine() {
+        fillSheet();
+        QDesktopServices::unsetUrlHandler("file");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");   // no xdg-open either
+        QTest::mouseClick(find<QWidget>("BitBtn7"), Qt::LeftButton);
+        qputenv("PATH", path);
+        QDesktopServices::setUrlHandler("file", &m_opened, "open");
+        QTest::qWait(50);   // the status bar takes the lines it needs
+        auto* panel = find<StatusPanel>("StatusBar1Panel0");
+        const QString file = QString::fromStdString(ctl().Home + "Tipp.txt");
+        QCOMPARE(panel->fullText(), "Kein Programm zum Öffnen gefunden. Die Datei liegt hier: " + file);
+        QCOMPARE(panel->text(), panel->fullText());   // shown whole, not cut
+        const QRect shown = panel->contentsRect();
+        QVERIFY(QFontMetrics(panel->font())
+                    .boundingRect(QRect(0, 0, shown.width(), 1000), Qt::TextWordWrap, panel->text())
+                    .height() <= shown.height());
     }
 
     void basketGetsTheTipsOnlyClosedUp() {

@@ -58,7 +58,8 @@ const char* kCommonHelp =
     "  --registry FILE  settings store; default: $QUINTARO_REGISTRY or\n"
     "                   ~/.config/Kelvaro/Quintaro.reg (read only unless the command writes)\n"
     "  --lang CODE      language of the message texts for this run: de en fr sp tr ru\n"
-    "                   it nl pl cz (default: the stored language)\n"
+    "                   it nl pl cz (default: the stored language, else the\n"
+    "                   locale's from LC_ALL, LC_MESSAGES or LANG)\n"
     "  --json           one JSON document on stdout\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
@@ -190,6 +191,7 @@ Session::Session(const Arguments& a) {
     o.dataFolder = folders.data;
     o.starterDrawFile = starterDrawFile(folders);
     o.runUpdate = false;
+    o.firstStartLanguage = languageOfEnvironment();
     m.FormShow(o);
     if (language >= 0) {
         // For this run only: the stored language stays what it was.

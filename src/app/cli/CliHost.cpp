@@ -50,8 +50,11 @@ std::optional<std::string> CliHost::saveFileDialog(const FileDialogRequest& r) {
 
 bool CliHost::openDocument(const std::string& pathOrUrl) {
     opened.push_back(pathOrUrl);
+    if (!reallyOpen) return false;   // listed only: the command's output names it
     // The desktop's opener decides which program shows it.
-    return reallyOpen && spawnDetached("xdg-open", {pathOrUrl});
+    if (spawnDetached("xdg-open", {pathOrUrl})) return true;
+    std::cerr << "Cannot open (no xdg-open): " << pathOrUrl << '\n';
+    return false;
 }
 
 bool CliHost::startProgram(const std::string& program, const std::vector<std::string>& args) {

@@ -321,6 +321,8 @@ int runSlipCommand(const Arguments& a) {
         w.endArray().key("markers").beginArray();
         for (const auto& mk : page->markers)
             w.beginObject().field("name", mk.name).field("left", mk.pos.left).field("top", mk.pos.top).endObject();
+        w.endArray().key("leftOut").beginArray();
+        for (int row : page->rowsLeftOut) w.value(row);
         w.endArray().field("cost", cost).key("picture");
         if (page->picture.empty()) w.null();
         else w.value(page->picture);
@@ -334,6 +336,7 @@ int runSlipCommand(const Arguments& a) {
         std::cout << "row " << c.row << " field " << c.field << " number " << c.number << " at " << c.left << ","
                   << c.top << '\n';
     for (const auto& mk : page->markers) std::cout << mk.name << " at " << mk.pos.left << "," << mk.pos.top << '\n';
+    if (!page->rowsLeftOut.empty()) std::cout << m.form5["Label6"].caption << '\n';   // the dialog's note
     std::cout << "Cost: " << cost << '\n';
     return 0;
 }

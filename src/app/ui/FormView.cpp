@@ -81,6 +81,23 @@ QIcon iconFor(const std::string& window, const std::string& name, QStyle* st) {
 
 QRect toRect(const Rect& r) { return QRect(r.x, r.y, r.w, r.h); }
 
+// A date field that takes typed digits as desktop date fields do: a click
+// selects the day, month or year under the mouse, so that typing replaces it
+// (with the bare cursor in "2026", typing "2010" would make a year of eight
+// digits, which the field refuses key by key).
+class DateField : public QDateEdit {
+public:
+    explicit DateField(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText())
+            setSelectedSection(currentSection());
+        return QDateEdit::eventFilter(watched, e);
+    }
+};
+
 }  // namespace
 
 QFont controlFont(const Control& c, const Form& f) {
@@ -271,7 +288,7 @@ QWidget* FormView::create(Control& c, QWidget* parent) {
         break;
     }
     case Kind::DateTimePicker: {
-        auto* d = new QDateEdit(parent);
+        auto* d = new DateField(parent);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         if (c.minDate > -1e8) d->setMinimumDate(toQDate(c.minDate));

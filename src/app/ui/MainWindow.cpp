@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "app/ui/Platform.h"
 #include "evaluate/ui/AnalysisWindow.h"
 #include "stats/ui/ChartView.h"
+#include "tips/Sheet.h"
 
 namespace quintaro {
 
@@ -53,23 +55,50 @@ QString qtFilter(const std::string& f) {
 }
 }  // namespace
 
-void StatusPanel::setFullText(const QString& text) {
-    if (text == m_full) return;
+void StatusPanel::setFullText(const QString& text, bool oneLine) {
+    if (text == m_full && oneLine == m_oneLine) return;
     m_full = text;
+    m_oneLine = oneLine;
     setToolTip(text);
-    showElided();
+    showWhole();
 }
 
-QSize StatusPanel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+int StatusPanel::lineHeight() const {
+    // As the wrapped text is laid out, which may round a line up.
+    return fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, QStringLiteral("Äg")).height();
+}
+
+QSize StatusPanel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {0, m_lines * lineHeight() + m.top() + m.bottom() + 2 * margin()};
+}
+
+QSize StatusPanel::sizeHint() const { return {QLabel::sizeHint().width(), minimumSizeHint().height()}; }
 
 void StatusPanel::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
-    showElided();
+    showWhole();
 }
 
-void StatusPanel::showElided() {
-    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width()));
+void StatusPanel::showWhole() {
+    const int width = std::max(1, contentsRect().width());
+    const QFontMetrics fm = fontMetrics();
+    int lines = 1;
+    QString shown = m_full;
+    if (m_oneLine) {
+        shown = fm.elidedText(m_full, Qt::ElideRight, width);
+    } else if (fm.horizontalAdvance(m_full) > width) {
+        const int height = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, m_full).height();
+        lines = std::clamp((height + lineHeight() - 1) / lineHeight(), 1, kMaxLines);
+        if (height > kMaxLines * lineHeight())   // what the last line leaves out ends in "…"
+            shown = fm.elidedText(m_full, Qt::ElideRight, width * kMaxLines - fm.averageCharWidth() * 8);
+    }
+    setWordWrap(lines > 1);
     if (text() != shown) setText(shown);
+    if (lines != m_lines) {
+        m_lines = lines;
+        updateGeometry();
+    }
 }
 
 QString qtLanguageCode(const std::string& code) {
@@ -102,12 +131,19 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
     statusBar()->addWidget(m_panel0);
     statusBar()->addWidget(m_panel1, 1);
     statusBar()->setSizeGripEnabled(true);
+    // A status bar that takes a line more shrinks the room of the contents.
+    statusBar()->installEventFilter(this);
     buildMenu();
     applyWindowSize();
     syncAll();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The view goes before the controller whose form it shows: closing the
+    // window hides the widgets, and the view's filter would look them up.
+    delete m_view;
+    m_view = nullptr;
+}
 
 void MainWindow::buildMenu() {
     menuBar()->setNativeMenuBar(false);
@@ -159,6 +195,18 @@ void MainWindow::syncMenu() {
 
 int MainWindow::clientHeight() const { return m_central->height() + statusBar()->height(); }
 
+int MainWindow::contentsHeight() const {
+    const int extraLines = std::max(m_panel0->lines(), m_panel1->lines()) - 1;
+    return clientHeight() - extraLines * m_panel1->lineHeight();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    // After the layout has also resized the central widget.
+    if (watched == statusBar() && e->type() == QEvent::Resize && !m_applyingSize && m_view)
+        QTimer::singleShot(0, this, [this] { followWindowSize(); });
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void MainWindow::applyWindowSize() {
     // The stored size is the client area: page control plus status bar.
     const Rect& g = m_ctl->form1.self().geom;
@@ -193,7 +241,7 @@ void MainWindow::syncAll() {
     QString p0 = sb.panels.size() > 0 ? q(displayText(sb.panels[0])) : QString();
     QString p1 = sb.panels.size() > 1 ? q(displayText(sb.panels[1])) : QString();
     m_panel0->setFullText(p0);
-    m_panel1->setFullText(p1);
+    m_panel1->setFullText(p1, sb.panels.size() > 1 && isHint(sb.panels[1]));
     // Panel 0 keeps its design width unless its text needs more (an error
     // that names a server and a day); what does not fit is elided, the whole
     // text is the tool tip.
@@ -203,6 +251,12 @@ void MainWindow::syncAll() {
     if (m_panel0->minimumWidth() != w0) m_panel0->setFixedWidth(w0);
     syncMenu();
     for (FormView* v : m_dialogViews) v->sync();
+}
+
+bool MainWindow::isHint(const std::string& text) const {
+    if (text.empty()) return false;
+    const auto& controls = m_ctl->form1.controls();
+    return std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.hint == text; });
 }
 
 void MainWindow::startUp() {
@@ -251,13 +305,12 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::followWindowSize() {
-    const int h = clientHeight();
     Rect& g = m_ctl->form1.self().geom;
     g.w = m_central->width();
-    g.h = h;
+    g.h = clientHeight();
     // Nothing happens when the contents are scaled for this height already.
     const int before = m_ctl->Groesse;
-    m_ctl->FormResize(h);
+    m_ctl->FormResize(contentsHeight());
     if (m_ctl->Groesse != before) m_view->sync();
 }
 
@@ -329,6 +382,47 @@ void MainWindow::setBusyCursor(bool busy) {
 }
 
 ModalResult MainWindow::messageBox(const std::string& text, const std::string& caption, Buttons buttons) {
+    return showBox(text, caption, buttons, nullptr);
+}
+
+ModalResult MainWindow::sheetQuestion(const std::string& text, const std::string& caption, Buttons buttons) {
+    return showBox(text, caption, buttons, [this](QSize size) { return besideSheet(size); });
+}
+
+QPoint MainWindow::besideSheet(QSize size) const {
+    QRect sheet;
+    for (int r = 1; r <= kSheetRowCount; ++r) {
+        const SheetRow row = sheetRow(m_ctl->form1, r);
+        for (const Control* c : {row.label, row.fields[0], row.hit, row.qs})
+            if (const QWidget* w = m_view->widget(c->name); w && w->isVisible())
+                sheet |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    const QScreen* screen = this->screen();
+    if (sheet.isEmpty() || !screen) return {};
+    const QRect free = screen->availableGeometry();
+    constexpr int gap = 8;
+    // Beside the rows first, then below or above them; the first that fits on
+    // the screen, else the one that covers least of them.
+    const QPoint candidates[] = {{sheet.right() + gap, sheet.top()},
+                                 {sheet.left() - gap - size.width(), sheet.top()},
+                                 {sheet.left(), sheet.bottom() + gap},
+                                 {sheet.left(), sheet.top() - gap - size.height()}};
+    QPoint best;
+    qint64 bestCover = -1;
+    for (QPoint p : candidates) {
+        QRect box(p, size);
+        box.moveLeft(std::clamp(box.left(), free.left(), std::max(free.left(), free.right() - size.width() + 1)));
+        box.moveTop(std::clamp(box.top(), free.top(), std::max(free.top(), free.bottom() - size.height() + 1)));
+        const QRect cover = box & sheet;
+        const qint64 area = cover.isEmpty() ? 0 : qint64(cover.width()) * cover.height();
+        if (bestCover < 0 || area < bestCover) best = box.topLeft(), bestCover = area;
+        if (area == 0) break;
+    }
+    return best;
+}
+
+ModalResult MainWindow::showBox(const std::string& text, const std::string& caption, Buttons buttons,
+                                const std::function<QPoint(QSize)>& place) {
     syncAll();
     const int busy = m_busy;
     setBusyCursor(false);
@@ -337,6 +431,13 @@ ModalResult MainWindow::messageBox(const std::string& text, const std::string& c
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     if (yesNo) box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
+    if (place) {
+        // A box that was moved keeps its place when it shows; a window manager
+        // that places dialogs itself gets the move again once it is shown.
+        box.adjustSize();
+        box.move(place(box.sizeHint().expandedTo(box.size())));
+        QTimer::singleShot(0, &box, [&box, &place] { box.move(place(box.frameGeometry().size())); });
+    }
     const int a = box.exec();
     const ModalResult r = yesNo ? (a == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No) : ModalResult::Ok;
     if (busy) setBusyCursor(true);
@@ -374,6 +475,7 @@ std::optional<std::string> MainWindow::inputBox(const std::string& caption, cons
 void MainWindow::showAnalysis() {
     syncAll();
     AnalysisWindow w(*m_ctl, this);
+    w.setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the main window's font
     const int busy = m_busy;
     setBusyCursor(false);
     QTimer::singleShot(0, &w, [&w] { w.calculateAll(); });

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,21 +14,33 @@
 
 namespace quintaro {
 
-// A panel of the status bar: a line too long for it ends in "…" and shows
-// whole as the tool tip; it never widens the window.
+// A panel of the status bar. It is one line high even when empty; a text
+// too long for one line wraps onto up to three, so that a message that ends a
+// command is read whole (beyond that it ends in "…"; the tool tip has it all).
+// A control's hint stays on one line: it is that control's tool tip as well,
+// and the window must not change its layout as the mouse moves. It never
+// widens the window.
 class StatusPanel : public QLabel {
 public:
+    static constexpr int kMaxLines = 3;
     using QLabel::QLabel;
-    void setFullText(const QString& text);
+    void setFullText(const QString& text, bool oneLine = false);
     QString fullText() const { return m_full; }
+    int lines() const { return m_lines; }
+    int lineHeight() const;
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // The height follows the lines counted here, not the label's own word wrap.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void showElided();
+    void showWhole();
     QString m_full;
+    bool m_oneLine = false;
+    int m_lines = 1;
 };
 
 // The code of Qt's own translations for one of the program's languages
@@ -53,6 +66,7 @@ public:
     void repaint() override;
     void setBusyCursor(bool busy) override;
     ModalResult messageBox(const std::string& text, const std::string& caption, Buttons buttons) override;
+    ModalResult sheetQuestion(const std::string& text, const std::string& caption, Buttons buttons) override;
     void showError(const std::string& text) override;
     std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& preset) override;
@@ -78,11 +92,23 @@ private:
     void applyWindowSize();
     void watchDrawFile();
     int clientHeight() const;
+    // The height the window's contents are scaled to: the client height less
+    // the lines the status bar has beyond its one.
+    int contentsHeight() const;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // The client size into the window's control and the contents scaled to it.
     void followWindowSize();
     // Qt's own texts (standard buttons, file dialogs, print preview) in the
     // program's language.
     void applyQtLanguage();
+    // Whether `text` is the hint of a control of the main window.
+    bool isHint(const std::string& text) const;
+    // A message box, at `place` (given the box's size) when there is one.
+    ModalResult showBox(const std::string& text, const std::string& caption, Buttons buttons,
+                        const std::function<QPoint(QSize)>& place);
+    // Where a box of `size` hides least of the sheet's rows and hit labels:
+    // beside them on the screen, else below or above them.
+    QPoint besideSheet(QSize size) const;
 
     StartOptions m_options;
     std::unique_ptr<MainForm> m_ctl;

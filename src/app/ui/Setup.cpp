@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "app/LanguageLoader.h"
 #include "app/ProgramFolders.h"
 #include "app/Settings.h"
 #include "draws/Dates.h"
@@ -22,6 +23,7 @@ StartOptions startOptionsFromEnvironment(const QStringList& arguments) {
     for (int i = 1; i < arguments.size(); ++i) o.args.push_back(arguments[i].toStdString());
     if (qEnvironmentVariableIsSet("QUINTARO_NO_UPDATE")) o.runUpdate = false;
     if (qEnvironmentVariableIsSet("QUINTARO_QUIT_AFTER_START")) o.quitAfterStart = true;
+    o.firstStartLanguage = languageOfEnvironment();
 
     return o;
 }

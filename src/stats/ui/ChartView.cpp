@@ -3,6 +3,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
@@ -34,7 +36,8 @@ bool sameContent(const ChartModel& a, const ChartModel& b) {
     return a.revision == b.revision && a.Series2.active == b.Series2.active &&
            a.Series2.bars == b.Series2.bars && sameAxis(a.leftAxis, b.leftAxis) &&
            sameAxis(a.bottomAxis, b.bottomAxis) && a.expectedLine == b.expectedLine &&
-           a.extraCaption == b.extraCaption;
+           a.extraCaption == b.extraCaption && a.primesLegend == b.primesLegend &&
+           a.othersLegend == b.othersLegend;
 }
 
 // A label every `step` X values, so that up to about twenty labels show.
@@ -63,7 +66,14 @@ constexpr int kMaxPositions = 4000;
 ChartView::ChartView(const ChartModel& model, QWidget* parent)
     : QChartView(new QChart, parent), m_model(model) {
     setRenderHint(QPainter::Antialiasing, false);
-    chart()->legend()->hide();
+    // The legend (shown for the number charts) sits above the bars in a small
+    // font, so the plot keeps most of its height.
+    QLegend* legend = chart()->legend();
+    legend->hide();
+    legend->setAlignment(Qt::AlignTop);
+    QFont legendFont = legend->font();
+    legendFont.setPointSizeF(std::max(6.0, legendFont.pointSizeF() - 1));
+    legend->setFont(legendFont);
     chart()->setTitle(QString());
     chart()->setMargins(QMargins(2, 4, 10, 2));
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +86,13 @@ void ChartView::refresh() {
     rebuild();
     m_shown = m_model;
     m_built = true;
+}
+
+QString ChartView::legendLabel(QRgb rgb) const {
+    // Only the primes' red and the others' green are named.
+    if (rgb == barColour(Colour::Red).rgb()) return QString::fromStdString(m_model.primesLegend);
+    if (rgb == barColour(Colour::Green).rgb()) return QString::fromStdString(m_model.othersLegend);
+    return {};
 }
 
 void ChartView::rebuild() {
@@ -97,10 +114,10 @@ void ChartView::rebuild() {
     const int positions = drawBars ? std::min(kMaxPositions, int(std::lround(lastX - firstX)) + 1) : 0;
 
     double dataMax = 0;
+    // Qt Charts has no per-bar colour: one set per colour, stacked, each
+    // holding the bars of its colour and 0 elsewhere.
+    std::map<QRgb, QBarSet*> sets;
     if (positions > 0) {
-        // Qt Charts has no per-bar colour: one set per colour, stacked, each
-        // holding the bars of its colour and 0 elsewhere.
-        std::map<QRgb, QBarSet*> sets;
         auto* series = new QStackedBarSeries;
         series->setBarWidth(0.8);
         series->setLabelsVisible(false);
@@ -110,7 +127,7 @@ void ChartView::rebuild() {
             const QColor col = barColour(b.colour);
             QBarSet*& set = sets[col.rgb()];
             if (!set) {
-                set = new QBarSet(col.name());
+                set = new QBarSet(legendLabel(col.rgb()));
                 set->setColor(col);
                 set->setBorderColor(col);
                 for (int i = 0; i < positions; ++i) set->append(0);
@@ -136,6 +153,11 @@ void ChartView::rebuild() {
         line->append(positions - 0.5, e[n - 1]);
         c->addSeries(line);
     }
+    // The legend of the number charts names the two colours, nothing else.
+    QLegend* legend = c->legend();
+    legend->setVisible(m_model.Series2.active && !m_model.primesLegend.empty() &&
+                       sets.count(barColour(Colour::Red).rgb()) > 0);
+    for (QLegendMarker* marker : legend->markers()) marker->setVisible(!marker->label().isEmpty());
 
     // Bottom axis: X labels at their bars, the caption as title.
     auto* bottom = new QCategoryAxis;

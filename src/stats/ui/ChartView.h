@@ -2,7 +2,7 @@
 // Draws the chart model of the "Diagramm" tab with Qt Charts: the bars of
 // Series2 in their colours, the left axis as the statistic set it, the
 // caption as the bottom-axis title and, when a statistic filled it, the line
-// of counts expected under pure chance.
+// of counts expected under pure chance, and the legend of the prime colours.
 
 #include <QtCharts/QChartView>
 
@@ -18,6 +18,8 @@ public:
 
 private:
     void rebuild();
+    // The legend's name of a bar colour: red primes, green other numbers.
+    QString legendLabel(QRgb rgb) const;
     const ChartModel& m_model;
     ChartModel m_shown;      // what the chart shows now
     bool m_built = false;
