@@ -21,7 +21,7 @@
 
 #include "tips/RowTests.h"
 #include "tips/RowTestsOracle.h"
-#include "tips/TipFixtures.h"
+#include "BenchWindow.h"
 
 using namespace quintaro;
 using namespace quintaro::test;
@@ -34,7 +34,7 @@ std::map<std::int64_t, double>& literalRates() {
 }
 
 struct Bench {
-    TipWindow w{realHistory()};
+    BenchWindow w{realHistory()};
     std::vector<Reihe> candidates;
     std::vector<int> crossSums;
     std::array<Reihe, 12> done{};
@@ -115,7 +115,7 @@ void BM_RowTestsFast(benchmark::State& state) {
 }
 
 void BM_TipCalculationDefault(benchmark::State& state) {
-    TipWindow w(realHistory());
+    BenchWindow w(realHistory());
     for (auto _ : state) {
         w.m.random.setSeed(4711);
         w.press();

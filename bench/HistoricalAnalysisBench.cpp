@@ -32,7 +32,7 @@
 #include "output/Replay.h"
 #include "output/TipFile.h"
 #include "tips/ConstraintCount.h"
-#include "tips/TipFixtures.h"
+#include "BenchWindow.h"
 
 using namespace quintaro;
 using namespace quintaro::test;
@@ -41,7 +41,7 @@ namespace {
 
 void BM_BackTestStep(benchmark::State& state) {
     const auto& h = realHistory();
-    TipWindow w(h);
+    BenchWindow w(h);
     const bool onlyAfterThreeHits = state.range(0) == 1;
     if (onlyAfterThreeHits) {
         w.check("CheckBox31", true);
@@ -81,7 +81,7 @@ void BM_BackTestStep(benchmark::State& state) {
 
 void BM_BackTestFullHistory(benchmark::State& state) {
     const auto& h = realHistory();
-    TipWindow w(h);
+    BenchWindow w(h);
     w.m.backTestControlRuns = static_cast<int>(state.range(0));
     w.check("CheckBox31", state.range(1) == 1);
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_BackTestFullHistory(benchmark::State& state) {
 
 void BM_DrawRepetition(benchmark::State& state) {
     const auto& h = realHistory();
-    TipWindow w(h);
+    BenchWindow w(h);
     for (auto _ : state) {
         state.PauseTiming();
         w.m.DateTimePicker1.date = h.front().Datum;
@@ -120,8 +120,8 @@ void BM_DrawRepetition(benchmark::State& state) {
 
 // The window as the "Analyse" window finds it: the whole history in the
 // analysis window, the newest draw chosen, twelve rows computed.
-struct AnalyseWindow : TipWindow {
-    AnalyseWindow() : TipWindow(realHistory()) {
+struct AnalyseWindow : BenchWindow {
+    AnalyseWindow() : BenchWindow(realHistory()) {
         m.random.setSeed(4711);
         press();
     }

@@ -2,6 +2,7 @@
 // Everything the controller needs from a person or the platform. The Qt main
 // window implements it; tests implement it with scripted answers.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -97,6 +98,8 @@ public:
 
     // Now as a day count with fraction (local time).
     virtual double now() = 0;
+    // The clock that paces the window's turns during long commands.
+    virtual std::chrono::steady_clock::time_point steadyNow() { return std::chrono::steady_clock::now(); }
     // Asks the main window to close (ends the program).
     virtual void closeMainWindow() = 0;
     // The "Analyse" window (odds of the sheet, what the row tests leave); a

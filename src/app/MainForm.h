@@ -16,6 +16,7 @@
 #include "app/Form.h"
 #include "app/Host.h"
 #include "app/MessageTable.h"
+#include "app/Pacer.h"
 #include "draws/Dates.h"
 #include "draws/DrawCheck.h"
 #include "draws/DrawFile.h"
@@ -207,6 +208,16 @@ public:
     // Tells the user that a change of the draw file cut a partial record off
     // its end (message 61) and where the damaged original is kept.
     void noteDrawWrite(const DrawWriteResult& r);
+    // Long commands (the calculation, the back-test) give the window its turn
+    // by time, not at every step: a turn is due every few milliseconds of
+    // work (the host's steady clock), and never sooner than four times as long
+    // as the last turn took, so a window that repaints a chart cannot eat the
+    // run. The first call of the program's life is always due.
+    bool windowTurnDue() { return m_windowTurns.due(); }
+    // Lets the window process what is pending now.
+    void takeWindowTurn() {
+        m_windowTurns.pump([this] { m_host->processMessages(); });
+    }
     // Message line n with "%1", "%2", ... replaced by args in order.
     std::string messageText(int n, const std::vector<std::string>& args) const;
     // Sets a date picker, refusing a date before its minimum; returns whether set.
@@ -406,6 +417,7 @@ private:
         std::shared_ptr<DrawHistory> history;
     };
     DrawCache m_drawCache;
+    Pacer m_windowTurns{[this] { return m_host->steadyNow(); }};
     // Resizing: the design height, the height the controls are scaled for,
     // and each scaled control's design place and font size.
     struct DesignGeometry {

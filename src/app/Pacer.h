@@ -1,11 +1,12 @@
 #pragma once
 // Decides when a long command gives the window its turn: every few
 // milliseconds of work, and never sooner than four times as long as the
-// window itself took last time, so a slow repaint cannot eat the run. The
-// clock is read only every few calls.
+// window itself took last time, so a slow repaint (a chart, a large sheet)
+// cannot eat the run.
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace quintaro {
 
@@ -13,24 +14,26 @@ class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
 
+    Pacer() = default;
+    // A clock of the caller's (a test's clock that runs on at every reading).
+    explicit Pacer(std::function<Clock::time_point()> clock) : m_clock(std::move(clock)) {}
+
     // Whether the window's turn is due; the first call always is.
-    bool due() {
-        if (++m_calls % 8 != 0 && m_started) return false;
-        m_started = true;
-        return Clock::now() >= m_next;
-    }
-    // Runs the window's turn `f` and sets the next one after it.
+    bool due() { return now() >= m_next; }
+    // Runs the window's turn `f` and sets the next one after it. How long the
+    // turn took is always measured by the real clock.
     template <class F>
     void pump(F&& f) {
         const auto t0 = Clock::now();
         f();
-        const auto t1 = Clock::now();
-        m_next = t1 + std::max<Clock::duration>(std::chrono::milliseconds(8), 4 * (t1 - t0));
+        const auto took = Clock::now() - t0;
+        m_next = now() + std::max<Clock::duration>(std::chrono::milliseconds(8), 4 * took);
     }
 
 private:
-    unsigned m_calls = 0;
-    bool m_started = false;
+    Clock::time_point now() const { return m_clock ? m_clock() : Clock::now(); }
+
+    std::function<Clock::time_point()> m_clock;
     Clock::time_point m_next{};
 };
 

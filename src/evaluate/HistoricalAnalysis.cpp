@@ -216,7 +216,7 @@ void MainForm::BitBtn9Click() {
             // Without a draw to land on (no draw file) the picker would walk on
             // for ever: that step is the last one.
             if (current != wholeDay(Datum1)) break;
-            host().processMessages();
+            if (windowTurnDue()) takeWindowTurn();
         }
 
         const std::vector<std::string> lines = backTestReport(Memo2[33], table, Memo2[1], steps);

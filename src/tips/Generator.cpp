@@ -101,7 +101,7 @@ private:
     // the history the scans use before the next candidate is tested.
     void pump() {
         if (m_tester) m_tester->flush();
-        m_pacer.pump([&] { m.host().processMessages(); });
+        m.takeWindowTurn();
         followDrawFile();
     }
     void loadHistory() {
@@ -141,6 +141,7 @@ private:
     std::unique_ptr<RowTester> m_tester;
     std::uint64_t m_seenWrites = 0;
     Pacer m_fileCheck;
+    unsigned m_turnChecks = 0;
     std::array<Reihe, 12> m_done{};
     int m_R = 0;
     Reihe m_cand{};
@@ -148,7 +149,6 @@ private:
     int m_crossSum = 0;
     bool m_canFill = false;
     std::int32_t m_attempts = 0;
-    Pacer m_pacer;
 };
 
 void TipCalculation::attempt(int k) {
@@ -183,7 +183,8 @@ void TipCalculation::attempt(int k) {
         for (int j = i; j < 6; ++j)
             if (m_cand[j] < m_cand[i]) std::swap(m_cand[i], m_cand[j]);
     // The status line and the window's turn, by time rather than per candidate.
-    if (m_pacer.due()) {
+    // The clock is read at the first and every eighth candidate only.
+    if ((m_turnChecks++ & 7u) == 0 && m.windowTurnDue()) {
         m.setStatus(1, candidateStatus(k, m_cand, m_crossSum, m.Memo2[24]));
         pump();
     }
@@ -215,7 +216,7 @@ bool TipCalculation::row(int k) {
     for (int i = 0; i < 6; ++i) r.fields[static_cast<std::size_t>(i)]->text = std::to_string(m_cand[static_cast<std::size_t>(i)]);
     m_R = k;
     m_done[static_cast<std::size_t>(k - 1)] = m_cand;
-    pump();
+    if (m.windowTurnDue()) pump();
     m_cand = {};
     m_fill = 1;
     return true;

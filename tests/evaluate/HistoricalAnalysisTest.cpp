@@ -669,7 +669,7 @@ TEST(BackTestAgainstChance, RunsApartFromTheWindowWithTheWindowsFigures) {
     EXPECT_EQ(c.result.steps, window.m.lastBackTest.steps);
     EXPECT_EQ(c.result.control, window.m.lastBackTest.control);
     EXPECT_EQ(c.settings, settingsHitCounts(window.m.lastBackTest.table));
-    EXPECT_GE(calls, c.result.steps);   // every step, and the calculations between
+    EXPECT_GE(calls, 1);   // the window's turns: the first step's, then by time
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(other.texts(r), before[static_cast<std::size_t>(r - 1)]) << "row " << r;
     EXPECT_TRUE(other.m.lastBackTest.report.empty());
 

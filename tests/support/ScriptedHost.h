@@ -34,6 +34,15 @@ struct ScriptedHost : Host {
     int repainted = 0;
     bool closed = false;
     bool busy = false;
+    // The window's turns of long commands: a clock that runs on an hour at
+    // every reading makes every turn due, so a test sees each chance a
+    // command gives the window (the benchmarks take the real clock).
+    bool everyTurnDue = true;
+    std::chrono::steady_clock::time_point steadyNow() override {
+        if (!everyTurnDue) return std::chrono::steady_clock::now();
+        m_clock += std::chrono::hours(1);
+        return m_clock;
+    }
 
     void processMessages() override {
         ++processed;
@@ -94,6 +103,9 @@ private:
         fileAnswers.pop_front();
         return a;
     }
+
+private:
+    std::chrono::steady_clock::time_point m_clock{};
 };
 
 }  // namespace quintaro::test
