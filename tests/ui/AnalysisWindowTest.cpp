@@ -214,6 +214,30 @@ private slots:
         QVERIFY(!QFile::exists(m_home.filePath("Test.txt")));
     }
 
+    void noComputationStartsInTheMiddleOfAMainWindowCommand() {
+        AnalysisWindow* w = openAnalysis();
+        QVERIFY(w);
+        // A command of the main window gives the window its turns while it
+        // runs; a click on "Berechnen" then must not take half-done settings.
+        auto* calc = w->findChild<QPushButton*>("ConstraintsCalculate");
+        bool busyMeanwhile = true;
+        ctl().bind("Form1", "Label13", Event::Click, [&](MainForm&, Control&) {
+            QTest::mouseClick(calc, Qt::LeftButton);
+            busyMeanwhile = w->busy();
+        });
+        QVERIFY(ctl().dispatch("Form1", "Label13", Event::Click));
+        QVERIFY(!busyMeanwhile);
+        const QString said = QString::fromStdString(ctl().Memo2[214]);
+        QVERIFY(!said.isEmpty());
+        bool shown = false;
+        for (QLabel* l : w->findChildren<QLabel*>()) shown = shown || l->text() == said;
+        QVERIFY(shown);
+        // Once it has ended, the count runs.
+        QTest::mouseClick(calc, Qt::LeftButton);
+        QVERIFY(w->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+    }
+
     // In every language each text of every tab fits, and the window keeps its
     // size while it computes.
     void everyTextFitsInEveryLanguageWhileComputing() {
@@ -225,6 +249,7 @@ private slots:
             AnalysisWindow* w = m_w->analysisWindow();
             QVERIFY(w);
             const QSize size = w->size();
+            QCOMPARE(size.width(), 820);   // as designed: no text forces it wider
             QTRY_VERIFY(w->busy());
             auto* tabs = w->findChild<QTabWidget*>("AnalyseTabs");
             for (int tab = 0; tab < tabs->count(); ++tab) {

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -89,7 +90,8 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("AnalyseWindow"));
     setWindowTitle(text(150, "Analyse"));
     setSizeGripEnabled(true);
-    resize(820, 800);
+    // As tall as the screen leaves room for beside the title bar.
+    resize(820, std::min(800, screen()->availableGeometry().height() - 48));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("AnalyseTabs"));
@@ -590,19 +592,11 @@ void AnalysisWindow::showChanceChart(const ChanceChart& figures) {
         auto* cut = new QScatterSeries;
         cut->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
         cut->setMarkerSize(13);
-        cut->append(x, figures.top);
+        cut->append(x, figures.top * 0.96);   // its triangle whole below the plot's edge
         cut->setPointLabelsFormat(locale.toString(k.settings, 'f', 0) + QStringLiteral(" %"));
         cut->setPointLabelsVisible(true);
         cut->setPointLabelsClipping(false);
         above.push_back(cut);
-    }
-    chart->addSeries(boxes);
-    chart->addSeries(points);
-    for (QScatterSeries* cut : above) {
-        chart->addSeries(cut);
-        cut->setColor(points->color());
-        cut->setPointLabelsColor(points->color());
-        for (QLegendMarker* marker : chart->legend()->markers(cut)) marker->setVisible(false);
     }
     auto* x = new QBarCategoryAxis;
     x->append(categories);
@@ -613,14 +607,24 @@ void AnalysisWindow::showChanceChart(const ChanceChart& figures) {
     y->setTickAnchor(0);
     y->setTickInterval(figures.top > 300 ? 50 : 25);
     y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setTitleText(text(192, "in % des Zufallsmittels"));
+    // Above the plot, not along its axis: a long language's words would be
+    // cut to the plot's height there.
+    chart->setTitle(text(192, "in % des Zufallsmittels"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
+    addChanceLine(chart, y);   // first: beneath the boxes it runs through
+    std::vector<QAbstractSeries*> drawn{boxes, points};
+    drawn.insert(drawn.end(), above.begin(), above.end());
+    for (QAbstractSeries* series : drawn) {
+        chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    addChanceLine(chart, y);
+    for (QScatterSeries* cut : above) {
+        cut->setColor(points->color());
+        cut->setPointLabelsColor(points->color());
+        for (QLegendMarker* marker : chart->legend()->markers(cut)) marker->setVisible(false);
+    }
     chart->legend()->setAlignment(Qt::AlignBottom);
     showChart(m_chance, chart);
 }
