@@ -227,7 +227,7 @@ private slots:
         });
         QVERIFY(ctl().dispatch("Form1", "Label13", Event::Click));
         QVERIFY(!busyMeanwhile);
-        const QString said = QString::fromStdString(ctl().Memo2[214]);
+        const QString said = QString::fromStdString(ctl().Memo2[226]);
         QVERIFY(!said.isEmpty());
         bool shown = false;
         for (QLabel* l : w->findChildren<QLabel*>()) shown = shown || l->text() == said;

@@ -160,7 +160,6 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     m_replay.chart->hide();
     m_replay.progress->hide();
     m_replay.stop->hide();
-    m_replay.state->setWordWrap(true);
     m_replay.state->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_replay.buttons->insertStretch(0, 1);
     m_sheetProvenance = new QLabel(replayTab);
