@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 
 #include "app/AtomicFile.h"
@@ -265,6 +266,24 @@ private slots:
                     QVERIFY2(child->fontMetrics().horizontalAdvance(text) <= room,
                              qPrintable(QString("%1: \"%2\" in %3 px").arg(language, text).arg(room)));
                 }
+            }
+            // With figures in the tables (a short back-test) no header is cut either.
+            QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+            tabs->setCurrentIndex(2);
+            w->findChild<QDateEdit*>("ChanceFrom")->setDate(toQDate(ctl().readDraws().back().Datum - 20));
+            w->findChild<QSpinBox*>("ChanceRuns")->setValue(10);
+            QTest::mouseClick(w->findChild<QPushButton*>("ChanceCalculate"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+            for (int tab = 0; tab < 3; ++tab) {
+                tabs->setCurrentIndex(tab);
+                QTest::qWait(20);
+                auto* t = tabs->currentWidget()->findChild<QTableWidget*>();
+                QVERIFY(t->rowCount() > 0);
+                const QFontMetrics fm = t->horizontalHeader()->fontMetrics();
+                for (int c = 0; c < t->columnCount(); ++c)
+                    for (const QString& line : t->horizontalHeaderItem(c)->text().split('\n'))
+                        QVERIFY2(fm.horizontalAdvance(line) + 4 <= t->columnWidth(c),
+                                 qPrintable(QString("%1: \"%2\" in %3 px").arg(language, line).arg(t->columnWidth(c))));
             }
             w->close();
             QTRY_VERIFY(!m_w->analysisWindow());

@@ -58,6 +58,16 @@ QLabel* wrappedLabel(QWidget* parent, const QString& text = {}) {
     return l;
 }
 
+// The columns share the table's width equally, except one whose header or
+// cells need more: it keeps their width, so no header is cut.
+void shareColumns(QTableWidget* t) {
+    t->resizeColumnsToContents();
+    QHeaderView* h = t->horizontalHeader();
+    const int share = t->viewport()->width() / std::max(1, t->columnCount());
+    for (int c = 0; c < t->columnCount(); ++c)
+        h->setSectionResizeMode(c, t->columnWidth(c) > share ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+}
+
 // The table as high as its rows: every row visible without scrolling.
 void fitTable(QTableWidget* t) {
     int h = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
@@ -397,8 +407,7 @@ void AnalysisWindow::showOdds() {
         t->setItem(k, 4, cell(oneIn(m_random.withSuperStar[i])));
         *ratio << (m_random.value[i] > 0 ? 100.0 * m_oddsResult.sheet[i].value() / m_random.value[i] : 0.0);
     }
-    t->resizeColumnsToContents();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    shareColumns(t);
     fitTable(t);
 
     auto* series = new QBarSeries;
@@ -555,8 +564,7 @@ void AnalysisWindow::showChance() {
         const bool worse = g >= 2 ? c.settings[i] < f.low : c.settings[i] > f.high;
         if (better || worse) t->item(g, 1)->setForeground(better ? QColor(0x20, 0x80, 0x20) : QColor(0xB0, 0x20, 0x20));
     }
-    t->resizeColumnsToContents();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    shareColumns(t);
     fitTable(t);
     showChanceChart(chanceChart(c));
     const QString report = QString::fromStdString(c.result.report);
@@ -604,7 +612,9 @@ void AnalysisWindow::showChanceChart(const ChanceChart& figures) {
     y->setRange(0, figures.top);
     y->setTickType(QValueAxis::TicksDynamic);
     y->setTickAnchor(0);
-    y->setTickInterval(figures.top > 300 ? 50 : 25);
+    // At most about seven labels: a label taller than its share of the plot's
+    // height is cut to "…", and the plot is low in a language with a long intro.
+    y->setTickInterval(figures.top <= 150 ? 25 : figures.top <= 300 ? 50 : 100);
     y->setLabelFormat(QStringLiteral("%.0f"));
     // Above the plot, not along its axis: a long language's words would be
     // cut to the plot's height there.
