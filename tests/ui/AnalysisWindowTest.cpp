@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "app/AtomicFile.h"
+#include "app/MessageLines.h"
 #include "app/TextCodec.h"
 #include "app/ui/FormView.h"
 #include "app/ui/MainWindow.h"
@@ -90,7 +91,7 @@ private slots:
             const QString allRows = cellText(tests, testRows - 1, 0);
             // Which SuperStar "with SuperStar" means, in the window's language.
             const QString note = w->findChild<QLabel*>("SuperStarNote")->text();
-            QCOMPARE(note, QString::fromStdString(ctl().Memo2[224]));
+            QCOMPARE(note, QString::fromStdString(ctl().Memo2[kTextSuperStarMeaning]));
             QVERIFY(note.contains(german ? "gezogene SuperStar" : "drawn SuperStar"));
             QCOMPARE(odds->horizontalHeaderItem(3)->toolTip(), note);
             // The odds chart shows where the sheet equals random rows.
@@ -228,7 +229,7 @@ private slots:
         });
         QVERIFY(ctl().dispatch("Form1", "Label13", Event::Click));
         QVERIFY(!busyMeanwhile);
-        const QString said = QString::fromStdString(ctl().Memo2[226]);
+        const QString said = QString::fromStdString(ctl().Memo2[kTextMainWindowBusy]);
         QVERIFY(!said.isEmpty());
         bool shown = false;
         for (QLabel* l : w->findChildren<QLabel*>()) shown = shown || l->text() == said;

@@ -106,7 +106,10 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("AnalyseTabs"));
     layout->addWidget(m_tabs);
-    auto* snapshotNote = wrappedLabel(this, text(kTextAnalyseSnapshot, ""));
+    auto* snapshotNote = wrappedLabel(
+        this, text(kTextAnalyseSnapshot, "Jede Berechnung arbeitet mit dem Stand bei ihrem Start: Einstellungen, Schein, "
+                                         "Datum und Ziehungen. Was Sie danach im Hauptfenster ändern, gilt erst für die "
+                                         "nächste Berechnung."));
     snapshotNote->setObjectName(QStringLiteral("SnapshotNote"));
     layout->addWidget(snapshotNote);
     auto* oddsTab = new QWidget;
@@ -185,7 +188,7 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     });
     m_odds.table->setObjectName(QStringLiteral("OddsTable"));
     // "with SuperStar" is the hit check's SuperStar, not the game's prize.
-    auto* superStarNote = wrappedLabel(oddsTab, text(kTextSuperStarMeaning, ""));
+    auto* superStarNote = wrappedLabel(oddsTab, superStarMeaning());
     superStarNote->setObjectName(QStringLiteral("SuperStarNote"));
     m_odds.column->insertWidget(m_odds.column->indexOf(m_odds.table) + 1, superStarNote);
     m_constraints.table->setObjectName(QStringLiteral("ConstraintsTable"));
@@ -228,6 +231,13 @@ bool AnalysisWindow::event(QEvent* e) {
 
 QString AnalysisWindow::text(int line, const char* german) const {
     return QString::fromStdString(messageOr(m.Memo2, line, german));
+}
+
+QString AnalysisWindow::superStarMeaning() const {
+    return text(kTextSuperStarMeaning,
+                "„mit SuperStar“: Die Reihe enthält auch die gezogene SuperStar-Zahl, so wie die Trefferprüfung sie "
+                "markiert. Der SuperStar-Gewinn des Spiels wird dagegen auf einer eigens gewählten Zahl gespielt; seine "
+                "Chance steht nicht in dieser Tabelle.");
 }
 
 QString AnalysisWindow::oneIn(double p) const {
@@ -300,7 +310,8 @@ void AnalysisWindow::run(Page& page, std::function<void(const Progress&)> work, 
     // In the middle of a command the main window's state is half done (a
     // calculation loosens settings for a while): nothing is taken from it now.
     if (m.commandRunning()) {
-        page.state->setText(text(kTextMainWindowBusy, "Das Hauptfenster rechnet gerade."));
+        page.state->setText(text(kTextMainWindowBusy,
+                                 "Das Hauptfenster rechnet gerade; starten Sie die Berechnung, wenn es fertig ist."));
         return;
     }
     m_stop = false;
@@ -388,7 +399,7 @@ void AnalysisWindow::showOdds() {
     t->setColumnCount(5);
     t->setHorizontalHeaderLabels({text(157, "Klasse"), text(158, "dieser Schein"), text(159, "zufällige Reihen"),
                                   text(158, "dieser Schein") + "\n" + star, text(159, "zufällige Reihen") + "\n" + star});
-    for (int column : {3, 4}) t->horizontalHeaderItem(column)->setToolTip(text(kTextSuperStarMeaning, ""));
+    for (int column : {3, 4}) t->horizontalHeaderItem(column)->setToolTip(superStarMeaning());
     t->setRowCount(kHitClassCount);
     auto* ratio = new QBarSet(text(161, "Schein gegenüber Zufall (%)"));
     QStringList classes;

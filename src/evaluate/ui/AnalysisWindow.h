@@ -70,6 +70,8 @@ private:
     Page makePage(QWidget* tab, int introText);
     QString text(int line, const char* german) const;
     QString oneIn(double p) const;
+    // Which SuperStar "with SuperStar" counts: the drawn one, not the game's prize.
+    QString superStarMeaning() const;
     // A chart in the program's language, and putting one in a page's view.
     QChart* newChart() const;
     static void showChart(Page& page, QChart* chart);
