@@ -231,3 +231,9 @@ Aktualizacja zatrzymana. Dodano losowań: %1
 Nie znaleziono programu do otwarcia. Plik jest tutaj: %1
 liczby pierwsze
 pozostałe liczby
+Każde obliczenie pracuje na stanie z chwili swojego startu: ustawienia, kupon, data i losowania. To, co potem zmienisz w oknie głównym, liczy się od następnego obliczenia.
+Od
+Kroków: %1
+„z SuperStar”: wiersz zawiera też wylosowaną liczbę SuperStar, tak jak zaznacza ją sprawdzanie trafień. Właściwa wygrana SuperStar w grze jest natomiast grana na osobno wybranej liczbie; jej szansy ta tabela nie pokazuje.
+jak los (100 %)
+Okno główne właśnie liczy; uruchom to obliczenie, gdy skończy.

@@ -231,3 +231,9 @@ Actualización detenida. Sorteos añadidos: %1
 No se encontró ningún programa para abrirlo. El archivo está aquí: %1
 números primos
 otros números
+Cada cálculo trabaja con el estado de su inicio: ajustes, boleto, fecha y sorteos. Lo que cambie después en la ventana principal cuenta a partir del siguiente cálculo.
+Desde
+Pasos: %1
+«con SuperStar»: la fila contiene también el número SuperStar sorteado, tal como lo marca la comprobación de aciertos. El premio SuperStar del juego, en cambio, se juega con un número elegido aparte; su probabilidad no figura en esta tabla.
+igual que el azar (100 %)
+La ventana principal está calculando; inicie este cálculo cuando haya terminado.

@@ -181,6 +181,9 @@ public:
     bool dispatch(const std::string& window, const std::string& control, Event e);
     void bind(const std::string& window, const std::string& control, Event e, Handler h);
     bool hasHandler(const std::string& window, const std::string& control, Event e) const;
+    // Whether a command is under way (its turns give the window's events their
+    // run, so other windows may be used meanwhile).
+    bool commandRunning() const { return m_running > 0; }
     // Runs a piece of a command with the same error handling as dispatch.
     void guarded(const std::function<void()>& f);
 

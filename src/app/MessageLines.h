@@ -19,6 +19,13 @@ enum MessageLine : int {
     kTextNotOpened = 230,       // "Kein Programm zum Öffnen gefunden. Die Datei liegt hier: %1"
     kTextPrimes = 231,          // chart legend "Primzahlen"
     kTextOtherNumbers = 232,    // chart legend "übrige Zahlen"
+    // The "Analyse" window.
+    kTextAnalyseSnapshot = 233,   // each computation works on the state at its start
+    kTextChanceFrom = 234,        // "Ab": the chance back-test's own start date
+    kTextChanceSteps = 235,       // "Schritte: %1", counted before the run
+    kTextSuperStarMeaning = 236,  // "with SuperStar" is the drawn SuperStar, not the game's prize
+    kTextEqualsChance = 237,      // legend of the 100 % line
+    kTextMainWindowBusy = 238,    // no computation starts during a command of the main window
 };
 
 }  // namespace quintaro

@@ -1,7 +1,11 @@
 #include "app/SideRun.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "app/AtomicFile.h"
 #include "app/Settings.h"
 #include "draws/Dates.h"
 
@@ -57,9 +61,32 @@ public:
     void closeMainWindow() override {}
 };
 
+// A folder of the run's own in the system's temporary folder, removed with
+// the run however it ends.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quintaro-run-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw FileError("Cannot create a folder in " + pattern);
+        m_path = pattern + "/";
+    }
+    ~PrivateFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 }  // namespace
 
 struct SideRun::State {
+    PrivateFolder folder;
+    std::string home;   // the window's
     QuietHost host;
     MainForm m{host};
 };
@@ -78,6 +105,7 @@ WindowSnapshot snapshotOf(MainForm& m) {
     }
     w.from = m.DateTimePicker1.date;
     w.windowStart = m.DateTimePicker2.date;
+    if (fileExists(m.drawFilePath())) w.drawFile = readWholeFile(m.drawFilePath());
     return w;
 }
 
@@ -87,8 +115,14 @@ SideRun::SideRun(const WindowSnapshot& window, std::string answer, Progress prog
     host.answer = std::move(answer);
     host.progress = std::move(progress);
     const Registry& settings = window.settings;
+    m_state->home = window.start.home;
+    StartOptions start = window.start;
+    start.home = m_state->folder.path();
+    if (start.dataFolder.empty()) start.dataFolder = window.start.home;   // land/ and the rest lie there
+    start.starterDrawFile.clear();
+    if (window.drawFile) writeFileAtomically(start.home + "quintaro.dat", *window.drawFile);
     m.readSettings = [&settings](MainForm& f) { readSettings(f, settings); };
-    m.FormShow(window.start);
+    m.FormShow(start);
     m.readSettings = nullptr;
     if (m.Sprache != window.language) m.selectLanguage(window.language);
     host.messages.clear();   // start-up notices are the window's business
@@ -107,6 +141,7 @@ SideRun::SideRun(const WindowSnapshot& window, std::string answer, Progress prog
 SideRun::~SideRun() = default;
 
 MainForm& SideRun::form() { return m_state->m; }
+const std::string& SideRun::home() const { return m_state->home; }
 
 void SideRun::progressBetween(double first, double last) {
     m_state->host.first = first;

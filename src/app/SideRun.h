@@ -1,13 +1,16 @@
 #pragma once
 
 // A run apart from the window: a second, windowless program state built from
-// what the window holds now (settings, folders, language, sheet, dates). A
-// long analysis runs on it on a thread of its own while the window stays
-// usable; the window's own sheet and fields are never touched. It reads the
-// same draw file as the window.
+// what the window holds now (settings, folders, language, sheet, dates, the
+// draws). A long analysis runs on it on a thread of its own while the window
+// stays usable; the window's own sheet and fields are never touched. What the
+// user changes in the window meanwhile, the draw file included, does not
+// reach a run that has started: it reads a private copy of the draws taken
+// with the snapshot.
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/MainForm.h"
@@ -26,6 +29,7 @@ struct WindowSnapshot {
     std::array<Colour, kSheetRowCount> labelColour{};   // red: the row is locked
     double from = 0;                   // the current draw (DateTimePicker1)
     double windowStart = 0;            // start of the analysis window (DateTimePicker2)
+    std::optional<std::string> drawFile;   // the draw file's bytes; none when it is missing
 };
 WindowSnapshot snapshotOf(MainForm& m);
 
@@ -41,6 +45,9 @@ public:
     SideRun& operator=(const SideRun&) = delete;
 
     MainForm& form();
+    // The window's program folder, where reports for the user belong (the run
+    // itself works in a private folder).
+    const std::string& home() const;
     // The span the progress is measured over (whole days).
     void progressBetween(double first, double last);
     const std::string& messages() const;

@@ -180,14 +180,22 @@ OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game, const Prog
     return out;
 }
 
+std::array<double, 7> rowHitShares(GameShape game) {
+    const int n = game.numbers;
+    const double draws = static_cast<double>(choose(n, 6));
+    // Hypergeometric: h of the row's six among the draw's six.
+    std::array<double, 7> p{};
+    for (int h = 0; h <= 6; ++h)
+        p[static_cast<std::size_t>(h)] = static_cast<double>(choose(6, h) * choose(n - 6, 6 - h)) / draws;
+    return p;
+}
+
 RandomOdds randomSheetOdds(int rowCount, GameShape game) {
     RandomOdds out;
     if (rowCount <= 0) return out;
     const int n = game.numbers;
     const double draws = static_cast<double>(choose(n, 6));
-    // One row's number of hits: hypergeometric.
-    double p[7];
-    for (int h = 0; h <= 6; ++h) p[h] = static_cast<double>(choose(6, h) * choose(n - 6, 6 - h)) / draws;
+    const std::array<double, 7> p = rowHitShares(game);
     // At least one of `rowCount` independent rows, each with chance q.
     auto any = [rowCount](double q) { return -std::expm1(rowCount * std::log1p(-q)); };
     const double sIn = 6.0 / n, sJolly = 1.0 / n, sOut = (n - 6.0) / n;
@@ -205,9 +213,10 @@ RandomOdds randomSheetOdds(int rowCount, GameShape game) {
                      : c == HitClass::FivePlus ? 5 : 6;
         double q = 0, qIn = 0, qOut = 0;
         for (int h = lo; h <= 6; ++h) {
-            q += p[h];
-            qIn += p[h] * h / 6.0;               // the SuperStar is one of the draw's six: among the row's hits
-            qOut += p[h] * (6 - h) / (n - 6.0);  // else: one of the row's numbers not drawn
+            const double ph = p[static_cast<std::size_t>(h)];
+            q += ph;
+            qIn += ph * h / 6.0;               // the SuperStar is one of the draw's six: among the row's hits
+            qOut += ph * (6 - h) / (n - 6.0);  // else: one of the row's numbers not drawn
         }
         out.value[i] = any(q);
         out.withSuperStar[i] = sIn * any(qIn) + sOut * any(qOut);

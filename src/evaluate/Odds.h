@@ -50,6 +50,10 @@ using TipRow = std::array<int, 6>;
 // `progress` may stop it (Stopped).
 OddsResult sheetOdds(const std::vector<TipRow>& rows, GameShape game = {}, const Progress& progress = {});
 
+// One row's chance of exactly h hits (h = 0..6) in a draw: what a row drawn
+// at random scores, and so what chance expects of the rows a back-test scored.
+std::array<double, 7> rowHitShares(GameShape game = {});
+
 // The same classes, averaged over every sheet of `rowCount` rows drawn
 // uniformly at random (each row six different numbers, rows independent of
 // each other, so a row may repeat). Exact: given the draw, random rows reach

@@ -598,6 +598,11 @@ TEST_F(CliCommands, OddsOfTheSheetBesideRandomRows) {
     Result text = run({"odds", "--sheet", sheet});
     ASSERT_EQ(text.rc, 0) << text.err;
     EXPECT_NE(text.out.find("Rows: 2"), std::string::npos) << text.out;
+    // Which SuperStar "with SuperStar" means, below the table and in the help.
+    EXPECT_NE(text.out.find("holds the drawn SuperStar"), std::string::npos) << text.out;
+    const Result help = run({"odds", "--help"});
+    for (const char* words : {"holds the drawn SuperStar", "not the game's SuperStar prize", "separately chosen number"})
+        EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
     EXPECT_EQ(run({"odds", "--sheet", dir.file("missing.klt")}).rc, 1);
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/MessageLines.h"
 #include "app/ui/MainWindow.h"
+#include "evaluate/ui/AnalysisWindow.h"
 #include "app/ui/Setup.h"
 #include "stats/ui/ChartView.h"
 #include "ui/UiSupport.h"
@@ -116,10 +117,9 @@ private slots:
 
     // The "Analyse" window writes in the main window's font.
     void analyseWindowUsesTheMainWindowsFont() {
-        QFont font;
-        auto seen = uitest::onNextModal([&](QWidget* w) { font = w->font(); });
         m_w->showAnalysis();
-        QVERIFY(*seen);
+        QVERIFY(m_w->analysisWindow());
+        const QFont font = m_w->analysisWindow()->font();
         QCOMPARE(font.family(), find<QTabWidget>("PageControl1")->font().family());
         QCOMPARE(font.pointSize(), find<QTabWidget>("PageControl1")->font().pointSize());
     }

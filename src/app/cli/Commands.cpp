@@ -276,7 +276,10 @@ const std::vector<Command>& commands() {
                      "row's sixth number) and 6 hits in the next draw, counted exactly over all\n"
                      "622614630 draws (the Jolly from the other 84 numbers), also together with a\n"
                      "SuperStar (drawn from 1..90) on the same row. Beside it the same figures for\n"
-                     "as many rows drawn at random: the exact mean over all such sheets.\n") +
+                     "as many rows drawn at random: the exact mean over all such sheets.\n"
+                     "\"withSuperStar\" counts a row that holds the drawn SuperStar among its six\n"
+                     "numbers, as the hit check marks it. It is not the game's SuperStar prize,\n"
+                     "which is played on a separately chosen number: its chance is not shown.\n") +
              kSheetHelp +
              "JSON: {\"rows\",\"outcomes\",\"sheet\":{K:{\"fraction\",\"value\"}},\"withSuperStar\":{K:...},\n"
              "       \"random\":{K:{\"value\",\"exact\",\"halfWidth\"}},\"randomWithSuperStar\":{K:...},\n"

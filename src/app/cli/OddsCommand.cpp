@@ -75,6 +75,8 @@ int runOddsCommand(const Arguments& a) {
                     oneIn(odds.withSuperStar[i].value()).c_str(), oneIn(random.withSuperStar[i]).c_str());
     }
     std::cout << "Random rows: the exact mean over all sheets of as many rows drawn at random (rows independent).\n";
+    std::cout << "+SuperStar: the row also holds the drawn SuperStar, as the hit check marks it; not the game's\n"
+                 "SuperStar prize, which is played on a separately chosen number.\n";
     return 0;
 }
 

@@ -26,6 +26,9 @@
 
 namespace quintaro {
 
+QDate toQDate(double day) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day))); }
+double fromQDate(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(d)); }
+
 std::function<QWidget*(MainForm&, QWidget*)> FormView::chartFactory;
 std::function<void(QWidget*)> FormView::chartRefresh;
 
@@ -46,9 +49,6 @@ QColor toQColor(Colour c, const QPalette& pal, QPalette::ColorRole fallback) {
     }
     }
 }
-
-QDate toQDate(double day) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day))); }
-double fromQDate(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(d)); }
 
 // Icons for the icon-only buttons.
 QIcon iconFor(const std::string& window, const std::string& name, QStyle* st) {

@@ -12,10 +12,16 @@
 
 #include "app/MainForm.h"
 
+class QDate;
 class QKeyEvent;
 class QTimer;
 
 namespace quintaro {
+
+// A day count (days since 30 December 1899, the fraction dropped) as a QDate,
+// and back.
+QDate toQDate(double day);
+double fromQDate(const QDate& d);
 
 class FormView : public QObject {
     Q_OBJECT

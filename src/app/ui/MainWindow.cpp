@@ -139,8 +139,10 @@ MainWindow::MainWindow(StartOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // The view goes before the controller whose form it shows: closing the
-    // window hides the widgets, and the view's filter would look them up.
+    // The "Analyse" window goes while the controller it reads is there. The
+    // view goes before the controller whose form it shows: closing the window
+    // hides the widgets, and the view's filter would look them up.
+    delete m_analysis.data();
     delete m_view;
     m_view = nullptr;
 }
@@ -315,6 +317,9 @@ void MainWindow::followWindowSize() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    // The "Analyse" window goes first; closing stops its computation and waits
+    // for it.
+    if (m_analysis) m_analysis->close();
     if (!m_closing) {
         m_closing = true;
         m_ctl->FormClose();
@@ -472,16 +477,20 @@ std::optional<std::string> MainWindow::inputBox(const std::string& caption, cons
     return dlg.textValue().toStdString();
 }
 
+AnalysisWindow* MainWindow::analysisWindow() const { return m_analysis.data(); }
+
 void MainWindow::showAnalysis() {
-    syncAll();
-    AnalysisWindow w(*m_ctl, this);
-    w.setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the main window's font
-    const int busy = m_busy;
-    setBusyCursor(false);
-    QTimer::singleShot(0, &w, [&w] { w.calculateAll(); });
-    w.exec();
-    if (busy) setBusyCursor(true);
-    syncAll();
+    if (!m_analysis) {
+        m_analysis = new AnalysisWindow(*m_ctl, this);
+        m_analysis->setAttribute(Qt::WA_DeleteOnClose);
+        m_analysis->setFont(controlFont(m_ctl->form1.self(), m_ctl->form1));   // the main window's font
+        // After the menu's command has ended: the figures are taken from an
+        // idle window.
+        QTimer::singleShot(0, m_analysis, [w = m_analysis.data()] { w->calculateAll(); });
+    }
+    m_analysis->show();
+    m_analysis->raise();
+    m_analysis->activateWindow();
 }
 
 ModalResult MainWindow::showModal(const std::string& window) {

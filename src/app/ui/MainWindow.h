@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTranslator>
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ private:
 // ("sp" -> "es", "cz" -> "cs").
 QString qtLanguageCode(const std::string& programCode);
 
+class AnalysisWindow;
+
 class MainWindow : public QMainWindow, public Host {
     Q_OBJECT
 public:
@@ -79,7 +82,10 @@ public:
     HttpResponse httpGet(const HttpRequest& request) override;
     double now() override;
     void closeMainWindow() override;
+    // Opens the "Analyse" window beside this one (or brings it to the front);
+    // it computes on snapshots, so this window stays usable meanwhile.
     void showAnalysis() override;
+    AnalysisWindow* analysisWindow() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -115,6 +121,7 @@ private:
     QWidget* m_central = nullptr;
     FormView* m_view = nullptr;
     std::vector<FormView*> m_dialogViews;
+    QPointer<AnalysisWindow> m_analysis;
     StatusPanel* m_panel0 = nullptr;
     StatusPanel* m_panel1 = nullptr;
     std::unique_ptr<QTranslator> m_qtTranslator;

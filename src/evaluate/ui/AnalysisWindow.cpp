@@ -8,17 +8,22 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,15 +38,35 @@
 
 #include "app/LanguageLoader.h"
 #include "app/MainForm.h"
+#include "app/MessageLines.h"
+#include "app/ui/FormView.h"
 #include "app/ui/MainWindow.h"
 #include "app/MessageTable.h"
 #include "app/TextCodec.h"
+#include "draws/DrawFile.h"
 #include "tips/RandomSource.h"
 #include "tips/Sheet.h"
 
 namespace quintaro {
 
 namespace {
+
+// A label of wrapped text, for notes and states that must never widen the window.
+QLabel* wrappedLabel(QWidget* parent, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+// The columns share the table's width equally, except one whose header or
+// cells need more: it keeps their width, so no header is cut.
+void shareColumns(QTableWidget* t) {
+    t->resizeColumnsToContents();
+    QHeaderView* h = t->horizontalHeader();
+    const int share = t->viewport()->width() / std::max(1, t->columnCount());
+    for (int c = 0; c < t->columnCount(); ++c)
+        h->setSectionResizeMode(c, t->columnWidth(c) > share ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+}
 
 // The table as high as its rows: every row visible without scrolling.
 void fitTable(QTableWidget* t) {
@@ -75,11 +100,18 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("AnalyseWindow"));
     setWindowTitle(text(150, "Analyse"));
     setSizeGripEnabled(true);
-    resize(820, 800);
+    // As tall as the screen leaves room for beside the title bar.
+    resize(820, std::min(800, screen()->availableGeometry().height() - 48));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("AnalyseTabs"));
     layout->addWidget(m_tabs);
+    auto* snapshotNote = wrappedLabel(
+        this, text(kTextAnalyseSnapshot, "Jede Berechnung arbeitet mit dem Stand bei ihrem Start: Einstellungen, Schein, "
+                                         "Datum und Ziehungen. Was Sie danach im Hauptfenster ändern, gilt erst für die "
+                                         "nächste Berechnung."));
+    snapshotNote->setObjectName(QStringLiteral("SnapshotNote"));
+    layout->addWidget(snapshotNote);
     auto* oddsTab = new QWidget;
     auto* constraintsTab = new QWidget;
     m_tabs->addTab(oddsTab, text(151, "Gewinnchancen"));
@@ -107,9 +139,24 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     runsLabel->setBuddy(m_runs);
     auto* seedLabel = new QLabel(text(191, "Startwert"), chanceTab);
     seedLabel->setBuddy(m_seed);
-    int at = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{runsLabel, m_runs, seedLabel, m_seed})
-        m_chance.buttons->insertWidget(at++, w);
+    // The back-test's own start, proposed as the main window's date; the steps
+    // it will take are shown before it runs.
+    m_from = new QDateEdit(toQDate(m.DateTimePicker1.date), chanceTab);
+    m_from->setObjectName(QStringLiteral("ChanceFrom"));
+    m_from->setCalendarPopup(true);
+    m_from->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_from->setMinimumDate(toQDate(m.DateTimePicker1.minDate));
+    auto* fromLabel = new QLabel(text(kTextChanceFrom, "Ab"), chanceTab);
+    fromLabel->setBuddy(m_from);
+    m_steps = new QLabel(chanceTab);
+    m_steps->setObjectName(QStringLiteral("ChanceSteps"));
+    auto* inputs = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{fromLabel, m_from, m_steps}) inputs->addWidget(w);
+    inputs->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{runsLabel, m_runs, seedLabel, m_seed}) inputs->addWidget(w);
+    m_chance.column->insertLayout(m_chance.column->indexOf(m_chance.state), inputs);
+    connect(m_from, &QDateEdit::dateChanged, this, [this] { showStepsNow(); });
+    showStepsNow();
 
     // Saved tips computed again: no chart, no progress (one calculation).
     auto* replayTab = new QWidget;
@@ -126,9 +173,8 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     m_replay.chart->hide();
     m_replay.progress->hide();
     m_replay.stop->hide();
-    m_replay.state->setWordWrap(true);
     m_replay.state->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_replay.buttons->setStretch(1, 1);
+    m_replay.buttons->insertStretch(0, 1);
     m_sheetProvenance = new QLabel(replayTab);
     m_sheetProvenance->setObjectName(QStringLiteral("SheetProvenance"));
     m_sheetProvenance->setWordWrap(true);
@@ -136,8 +182,15 @@ AnalysisWindow::AnalysisWindow(MainForm& main, QWidget* parent) : QDialog(parent
     static_cast<QVBoxLayout*>(replayTab->layout())->insertWidget(1, m_sheetProvenance);
     static_cast<QVBoxLayout*>(replayTab->layout())->addStretch(1);
     showSheetProvenance();
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showSheetProvenance(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        showSheetProvenance();
+        showStepsNow();
+    });
     m_odds.table->setObjectName(QStringLiteral("OddsTable"));
+    // "with SuperStar" is the hit check's SuperStar, not the game's prize.
+    auto* superStarNote = wrappedLabel(oddsTab, superStarMeaning());
+    superStarNote->setObjectName(QStringLiteral("SuperStarNote"));
+    m_odds.column->insertWidget(m_odds.column->indexOf(m_odds.table) + 1, superStarNote);
     m_constraints.table->setObjectName(QStringLiteral("ConstraintsTable"));
     m_odds.calculate->setObjectName(QStringLiteral("OddsCalculate"));
     m_constraints.calculate->setObjectName(QStringLiteral("ConstraintsCalculate"));
@@ -170,8 +223,21 @@ void AnalysisWindow::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+bool AnalysisWindow::event(QEvent* e) {
+    // Back from the main window: the draws may have changed meanwhile.
+    if (e->type() == QEvent::WindowActivate) showStepsNow();
+    return QDialog::event(e);
+}
+
 QString AnalysisWindow::text(int line, const char* german) const {
     return QString::fromStdString(messageOr(m.Memo2, line, german));
+}
+
+QString AnalysisWindow::superStarMeaning() const {
+    return text(kTextSuperStarMeaning,
+                "„mit SuperStar“: Die Reihe enthält auch die gezogene SuperStar-Zahl, so wie die Trefferprüfung sie "
+                "markiert. Der SuperStar-Gewinn des Spiels wird dagegen auf einer eigens gewählten Zahl gespielt; seine "
+                "Chance steht nicht in dieser Tabelle.");
 }
 
 QString AnalysisWindow::oneIn(double p) const {
@@ -198,8 +264,8 @@ void AnalysisWindow::showChart(Page& page, QChart* chart) {
 AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
     Page p;
     auto* v = new QVBoxLayout(tab);
-    p.intro = new QLabel(text(introText, ""), tab);
-    p.intro->setWordWrap(true);
+    p.column = v;
+    p.intro = wrappedLabel(tab, text(introText, ""));
     v->addWidget(p.intro);
     p.table = new QTableWidget(tab);
     p.table->verticalHeader()->setVisible(false);
@@ -212,16 +278,16 @@ AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
     p.chart->setRenderHint(QPainter::Antialiasing);
     p.chart->setMinimumHeight(260);
     v->addWidget(p.chart, 1);
+    p.state = wrappedLabel(tab);
+    v->addWidget(p.state);
     auto* row = new QHBoxLayout;
     p.progress = new QProgressBar(tab);
     p.progress->setRange(0, 1000);
     p.progress->setTextVisible(false);
-    p.state = new QLabel(tab);
     p.calculate = new QPushButton(text(155, "Berechnen"), tab);
     p.stop = new QPushButton(text(156, "Stopp"), tab);
     p.stop->setEnabled(false);
     row->addWidget(p.progress, 1);
-    row->addWidget(p.state);
     row->addWidget(p.calculate);
     row->addWidget(p.stop);
     v->addLayout(row);
@@ -232,6 +298,7 @@ AnalysisWindow::Page AnalysisWindow::makePage(QWidget* tab, int introText) {
 void AnalysisWindow::setBusy(bool busy) {
     m_runs->setEnabled(!busy);
     m_seed->setEnabled(!busy);
+    m_from->setEnabled(!busy);
     for (Page* p : {&m_odds, &m_constraints, &m_chance, &m_replay}) {
         p->calculate->setEnabled(!busy);
         p->stop->setEnabled(busy && p == m_running);
@@ -240,6 +307,13 @@ void AnalysisWindow::setBusy(bool busy) {
 
 void AnalysisWindow::run(Page& page, std::function<void(const Progress&)> work, std::function<void()> done) {
     if (m_thread) return;
+    // In the middle of a command the main window's state is half done (a
+    // calculation loosens settings for a while): nothing is taken from it now.
+    if (m.commandRunning()) {
+        page.state->setText(text(kTextMainWindowBusy,
+                                 "Das Hauptfenster rechnet gerade; starten Sie die Berechnung, wenn es fertig ist."));
+        return;
+    }
     m_stop = false;
     m_done = 0;
     m_running = &page;
@@ -261,6 +335,7 @@ void AnalysisWindow::run(Page& page, std::function<void(const Progress&)> work, 
             *failure = QString::fromStdString(e.what());
         }
     });
+    m_thread->setParent(this);   // a window closed with the main one takes it along
     connect(m_thread, &QThread::finished, this, [this, &page, done, stopped, failure] {
         m_thread->deleteLater();
         m_thread = nullptr;
@@ -302,16 +377,18 @@ void AnalysisWindow::calculateOdds(std::function<void()> then) {
 
 void AnalysisWindow::calculateConstraints() {
     if (m_thread) return;
-    // The settings and the recent draws are read here, on the window's thread.
-    m_settings = constraintSettingsOf(m);
-    const std::vector<TZiehung> draws = m.readDraws();
-    const double after = m.DateTimePicker2.date, upTo = m.DateTimePicker1.date;
-    const bool jollySuper = m.form1["CheckBox17"].checked;
+    // Taking the recent draws steps through the history: a run apart from the
+    // main window does it, so the main window's current draw stays where it is.
+    auto window = std::make_shared<WindowSnapshot>(snapshotOf(m));
     run(
         m_constraints,
-        [this, draws, after, upTo, jollySuper](const Progress& progress) {
+        [this, window](const Progress& progress) {
+            SideRun side(*window, std::string(), {});
+            MainForm& s = side.form();
+            m_settings = constraintSettingsOf(s);
+            m_past = pastDrawShares(m_settings, s.readDraws(), s.DateTimePicker2.date, s.DateTimePicker1.date,
+                                    s.form1["CheckBox17"].checked);
             m_counts = countPassingRows(m_settings, progress);
-            m_past = pastDrawShares(m_settings, draws, after, upTo, jollySuper);
         },
         [this] { showConstraints(); });
 }
@@ -322,6 +399,7 @@ void AnalysisWindow::showOdds() {
     t->setColumnCount(5);
     t->setHorizontalHeaderLabels({text(157, "Klasse"), text(158, "dieser Schein"), text(159, "zufällige Reihen"),
                                   text(158, "dieser Schein") + "\n" + star, text(159, "zufällige Reihen") + "\n" + star});
+    for (int column : {3, 4}) t->horizontalHeaderItem(column)->setToolTip(superStarMeaning());
     t->setRowCount(kHitClassCount);
     auto* ratio = new QBarSet(text(161, "Schein gegenüber Zufall (%)"));
     QStringList classes;
@@ -340,8 +418,7 @@ void AnalysisWindow::showOdds() {
         t->setItem(k, 4, cell(oneIn(m_random.withSuperStar[i])));
         *ratio << (m_random.value[i] > 0 ? 100.0 * m_oddsResult.sheet[i].value() / m_random.value[i] : 0.0);
     }
-    t->resizeColumnsToContents();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    shareColumns(t);
     fitTable(t);
 
     auto* series = new QBarSeries;
@@ -365,6 +442,7 @@ void AnalysisWindow::showOdds() {
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    addChanceLine(chart, y);
     chart->legend()->setAlignment(Qt::AlignBottom);
     showChart(m_odds, chart);
     m_odds.state->clear();
@@ -449,11 +527,30 @@ void AnalysisWindow::calculateChance() {
         m_seed->setFocus();
         return;
     }
-    // Settings, folders, sheet and dates are taken here, on the window's thread.
-    auto request = std::make_shared<ChanceBackTestRequest>(chanceBackTestRequest(m, *seed, m_runs->value()));
+    // Settings, folders, sheet, dates and draws are taken here, on the window's thread.
+    auto request = std::make_shared<ChanceBackTestRequest>(
+        chanceBackTestRequest(m, *seed, m_runs->value(), fromQDate(m_from->date())));
+    // The steps of exactly the draws the run works on.
+    showSteps(request->window.drawFile ? DrawFile::parse(*request->window.drawFile).draws : std::vector<TZiehung>{});
     run(
         m_chance, [this, request](const Progress& progress) { m_chanceResult = backTestAgainstChance(*request, progress); },
         [this] { showChance(); });
+}
+
+void AnalysisWindow::showStepsNow() {
+    if (!m_from) return;   // still being built
+    std::vector<TZiehung> draws;
+    try {
+        draws = DrawFile::read(m.drawFilePath()).draws;
+    } catch (const FileError&) {
+        // No draws to step through.
+    }
+    showSteps(draws);
+}
+
+void AnalysisWindow::showSteps(const std::vector<TZiehung>& draws) {
+    const std::int64_t steps = backTestSteps(draws, fromQDate(m_from->date()), m.today());
+    m_steps->setText(text(kTextChanceSteps, "Schritte: %1").replace(QStringLiteral("%1"), programLocale(m).toString(static_cast<qlonglong>(steps))));
 }
 
 void AnalysisWindow::showChance() {
@@ -464,15 +561,6 @@ void AnalysisWindow::showChance() {
     t->setHorizontalHeaderLabels({text(184, "Treffer"), text(185, "Einstellungen"), text(186, "Zufall: Mittel"),
                                   text(187, "Zufall: 95-%-Bereich"), text(188, "übertroffen")});
     t->setRowCount(7);
-    // The chart: each hit count in % of chance's mean, chance as a box over
-    // its runs (2.5, 25, 50, 75 and 97.5 %), the settings as a point.
-    auto* boxes = new QBoxPlotSeries;
-    boxes->setName(text(159, "zufällige Reihen"));
-    auto* points = new QScatterSeries;
-    points->setName(text(185, "Einstellungen"));
-    points->setMarkerSize(11);
-    QStringList categories;
-    double top = 150;
     for (int g = 0; g <= 6; ++g) {
         const auto i = static_cast<std::size_t>(g);
         const ControlFigures& f = c.figures[i];
@@ -486,50 +574,99 @@ void AnalysisWindow::showChance() {
         const bool better = g >= 2 ? c.settings[i] > f.high : c.settings[i] < f.low;
         const bool worse = g >= 2 ? c.settings[i] < f.low : c.settings[i] > f.high;
         if (better || worse) t->item(g, 1)->setForeground(better ? QColor(0x20, 0x80, 0x20) : QColor(0xB0, 0x20, 0x20));
-        // Hit counts chance hardly ever reaches say nothing in per cent.
-        if (f.mean < 1) continue;
-        std::vector<double> v;
-        for (const HitCounts& run : c.result.control) v.push_back(100.0 * static_cast<double>(run[i]) / f.mean);
-        std::sort(v.begin(), v.end());
-        const auto at = [&](double q) { return quantileOfSorted(v, q); };
-        auto* box = new QBoxSet(at(0.025), at(0.25), at(0.5), at(0.75), at(0.975), QString::number(g));
-        boxes->append(box);
-        const double settings = 100.0 * static_cast<double>(c.settings[i]) / f.mean;
-        points->append(categories.size(), settings);
-        categories << QString::number(g);
-        top = std::max({top, settings, at(0.975)});
     }
-    t->resizeColumnsToContents();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    shareColumns(t);
     fitTable(t);
-
-    QChart* chart = newChart();
-    chart->addSeries(boxes);
-    chart->addSeries(points);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setTitleText(text(184, "Treffer"));
-    auto* y = new QValueAxis;
-    y->setRange(0, std::ceil(top / 25) * 25);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(0);
-    y->setTickInterval(25);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setTitleText(text(192, "in % des Zufallsmittels"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    boxes->attachAxis(x);
-    boxes->attachAxis(y);
-    points->attachAxis(x);
-    points->attachAxis(y);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    showChart(m_chance, chart);
+    showChanceChart(chanceChart(c));
     const QString report = QString::fromStdString(c.result.report);
     m_chance.state->setText(text(189, "Startwert %1, %2 Schritte, Bericht: %3")
                                 .replace(QStringLiteral("%1"), QString::number(c.seed))
                                 .replace(QStringLiteral("%2"), locale.toString(static_cast<qlonglong>(c.result.steps)))
                                 .replace(QStringLiteral("%3"), QFileInfo(report).fileName()));
     m_chance.state->setToolTip(report);
+}
+
+void AnalysisWindow::showChanceChart(const ChanceChart& figures) {
+    // Chance as a box over its runs, the settings as a point; a point above
+    // the scale sits at its top with its value written beside it.
+    auto* boxes = new QBoxPlotSeries;
+    boxes->setName(text(159, "zufällige Reihen"));
+    auto* points = new QScatterSeries;
+    points->setName(text(185, "Einstellungen"));
+    points->setMarkerSize(11);
+    QChart* chart = newChart();
+    QStringList categories;
+    std::vector<QScatterSeries*> above;
+    const QLocale locale = programLocale(m);
+    for (const ChanceChartClass& k : figures.classes) {
+        const auto& b = k.box;
+        boxes->append(new QBoxSet(b[0], b[1], b[2], b[3], b[4], QString::number(k.hits)));
+        const double x = static_cast<double>(categories.size());
+        categories << QString::number(k.hits);
+        if (k.settings <= figures.top) {
+            points->append(x, k.settings);
+            continue;
+        }
+        auto* cut = new QScatterSeries;
+        cut->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+        cut->setMarkerSize(13);
+        cut->append(x, figures.top * 0.96);   // its triangle whole below the plot's edge
+        cut->setPointLabelsFormat(locale.toString(k.settings, 'f', 0) + QStringLiteral(" %"));
+        cut->setPointLabelsVisible(true);
+        cut->setPointLabelsClipping(false);
+        above.push_back(cut);
+    }
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(text(184, "Treffer"));
+    auto* y = new QValueAxis;
+    y->setRange(0, figures.top);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    // At most about seven labels: a label taller than its share of the plot's
+    // height is cut to "…", and the plot is low in a language with a long intro.
+    y->setTickInterval(figures.top <= 150 ? 25 : figures.top <= 300 ? 50 : 100);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    // Above the plot, not along its axis: a long language's words would be
+    // cut to the plot's height there.
+    chart->setTitle(text(192, "in % des Zufallsmittels"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    addChanceLine(chart, y);   // first: beneath the boxes it runs through
+    std::vector<QAbstractSeries*> drawn{boxes, points};
+    drawn.insert(drawn.end(), above.begin(), above.end());
+    for (QAbstractSeries* series : drawn) {
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    for (QScatterSeries* cut : above) {
+        cut->setColor(points->color());
+        cut->setPointLabelsColor(points->color());
+        for (QLegendMarker* marker : chart->legend()->markers(cut)) marker->setVisible(false);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    showChart(m_chance, chart);
+}
+
+void AnalysisWindow::addChanceLine(QChart* chart, QValueAxis* y) const {
+    // Across the whole plot on an axis of its own: category axes place a
+    // line's points on the categories, not at the plot's edges.
+    auto* line = new QLineSeries;
+    line->setName(text(kTextEqualsChance, "wie der Zufall (100 %)"));
+    line->append(0, 100);
+    line->append(1, 100);
+    QPen pen(QColor(0x60, 0x60, 0x60));
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    line->setPen(pen);
+    chart->addSeries(line);
+    auto* across = new QValueAxis;
+    across->setRange(0, 1);
+    across->setVisible(false);
+    chart->addAxis(across, Qt::AlignTop);
+    line->attachAxis(across);
+    line->attachAxis(y);
 }
 
 void AnalysisWindow::showSheetProvenance() {

@@ -5,7 +5,9 @@
 // of the real draws, and the back-test of the settings beside as many rows
 // drawn at random; and whether saved tips come out the same when computed
 // again. The counting runs on a thread of its own with a
-// progress bar and a stop button; the window stays usable meanwhile.
+// progress bar and a stop button; the window stays usable meanwhile, and so
+// does the main window: each computation works on what the main window held
+// when it started and never changes the main window.
 
 #include <QDialog>
 
@@ -18,10 +20,12 @@
 #include "output/Replay.h"
 #include "tips/ConstraintCount.h"
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -30,6 +34,7 @@ class QThread;
 class QTimer;
 class QChart;
 class QChartView;
+class QValueAxis;
 
 namespace quintaro {
 
@@ -48,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     struct Page {
@@ -57,12 +63,15 @@ private:
         QProgressBar* progress = nullptr;
         QPushButton* calculate = nullptr;
         QPushButton* stop = nullptr;
-        QLabel* state = nullptr;
+        QLabel* state = nullptr;       // a line of its own: its text never moves the buttons
         QHBoxLayout* buttons = nullptr;
+        QVBoxLayout* column = nullptr;
     };
     Page makePage(QWidget* tab, int introText);
     QString text(int line, const char* german) const;
     QString oneIn(double p) const;
+    // Which SuperStar "with SuperStar" counts: the drawn one, not the game's prize.
+    QString superStarMeaning() const;
     // A chart in the program's language, and putting one in a page's view.
     QChart* newChart() const;
     static void showChart(Page& page, QChart* chart);
@@ -70,6 +79,10 @@ private:
     void calculateOdds(std::function<void()> then = {});
     void calculateConstraints();
     void calculateChance();
+    // The steps the back-test of the chance tab takes from its date over
+    // `draws`, shown before it runs.
+    void showSteps(const std::vector<TZiehung>& draws);
+    void showStepsNow();
     void replayTipFile();
     // Runs `work` on its own thread; `done` runs on the window's thread
     // afterwards unless the work was stopped.
@@ -78,6 +91,9 @@ private:
     void showOdds();
     void showConstraints();
     void showChance();
+    void showChanceChart(const ChanceChart& figures);
+    // The dashed line at 100 % of `y`: where the figures equal chance.
+    void addChanceLine(QChart* chart, QValueAxis* y) const;
     void showReplay();
     void showSheetProvenance();
 
@@ -86,6 +102,8 @@ private:
     Page m_odds, m_constraints, m_chance, m_replay;
     QLabel* m_sheetProvenance = nullptr;
     QSpinBox* m_runs = nullptr;
+    QDateEdit* m_from = nullptr;
+    QLabel* m_steps = nullptr;
     QLineEdit* m_seed = nullptr;
     QThread* m_thread = nullptr;
     QTimer* m_poll = nullptr;
